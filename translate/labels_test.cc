@@ -1,0 +1,129 @@
+#include "translate/labels.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "translate/translate_fixture.h"
+
+namespace tagwrt {
+namespace {
+
+TEST(LabelText, PrefixThenZeroFilledNumber) {
+  struct Case {
+    std::string prefix;
+    std::uint16_t value;
+    bool hex;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"?", 7, false, "?07"},         {"?", 123, false, "?123"},
+      {"?", 26, true, "?001A"},       {"LBL", 300, false, "LBL300"},
+      {"LBL", 300, true, "LBL012C"},  {"LBL", 5, false, "LBL05"},
+      {"LBL", 5, true, "LBL0005"},    {"?", 65535, false, "?65535"},
+      {"?", 65535, true, "?FFFF"},    {"a,b", 1, false, "a,b01"},
+  };
+  for (const Case& c : cases) {
+    TranslationContext context;
+    context.prefix = c.prefix;
+    context.label_counter = c.value;
+    if (c.hex) context.flags |= HEX_LABELS;
+    EXPECT_EQ(c.want, translate_text(context, "^1").destination) << c.want;
+  }
+}
+
+TEST(Labels, NumberingFollowsDefinitionsAndPromises) {
+  TranslationContext context;
+  const Translation t = translate_text(context,
+                                       "^1: nop\n"
+                                       "jmp >1\n"
+                                       "jmp <1\n"
+                                       "^1: ret\n"
+                                       "jmp <1\n");
+  EXPECT_EQ(
+      "?01: nop\n"
+      "jmp ?02\n"
+      "jmp ?01\n"
+      "?02: ret\n"
+      "jmp ?02\n",
+      t.destination);
+  EXPECT_EQ(0u, t.errors);
+  EXPECT_EQ(3, context.label_counter);
+}
+
+TEST(Labels, CounterCarriesOnButSlotsDoNot) {
+  TranslationContext context;
+  EXPECT_EQ("?01:\n", translate_text(context, "^1:\n").destination);
+  const Translation second = translate_text(context, "^2: jmp <1\n");
+  EXPECT_EQ("?02: jmp ", second.destination);
+  EXPECT_EQ("\nt.src(1): Reference to undefined label\n", second.diagnostics);
+}
+
+TEST(Labels, MarkersAfterTheFirstErrorStillConsumeNumbers) {
+  TranslationContext context;
+  // Line 2 is refused before it is scanned, so its marker takes nothing.
+  const Translation t = translate_text(context, "<1 ^1\n\x80 ^2\n^3 >4 >4\n^4\n");
+  EXPECT_EQ("", t.destination);
+  EXPECT_EQ(
+      "\nt.src(1): Reference to undefined label\n"
+      "t.src(2): Invalid character\n",
+      t.diagnostics);
+  EXPECT_EQ(4, context.label_counter);
+}
+
+TEST(Labels, ScopeCloseReportsOpenPromisesInDigitOrder) {
+  struct Case {
+    std::string source, destination, diagnostics;
+    std::uint16_t counter_after;
+  };
+  const Case cases[] = {
+      // Promises open at the end: the destination is already complete.
+      {"jmp >5\njmp >2\n", "jmp ?01\njmp ?02\n",
+       "\nt.src(2): Reference to undefined label\n"
+       "t.src(1): Reference to undefined label\n",
+       3},
+      // Only the first of two references to a digit is named.
+      {"a\na\na\njmp >3\na\na\na\na\njmp >3\n",
+       "a\na\na\njmp ?01\na\na\na\na\njmp ?01\n",
+       "\nt.src(4): Reference to undefined label\n", 2},
+      // At a scope line the promise is reported there and output stops; the
+      // definition after it gets a fresh number.
+      {"jmp >1\n^! x\n^1:\n", "jmp ?01\n",
+       "\nt.src(1): Reference to undefined label\n", 3},
+      // A refused scope line closes nothing.
+      {"jmp >1\n^!\x80\n^1:\n", "jmp ?01\n",
+       "\nt.src(2): Invalid character\n", 2},
+      {"jmp >1\n^!" + std::string(510, ' ') + "\n^1:\n", "jmp ?01\n",
+       "\nt.src(2): Line too long\n", 2},
+      // A definition before the scope line is gone after it.
+      {"^1:\n^!\njmp <1\n", "?01:\n\njmp ",
+       "\nt.src(3): Reference to undefined label\n", 2},
+  };
+  for (const Case& c : cases) {
+    TranslationContext context;
+    const Translation t = translate_text(context, c.source);
+    EXPECT_EQ(c.destination, t.destination) << c.source;
+    EXPECT_EQ(c.diagnostics, t.diagnostics) << c.source;
+    EXPECT_EQ(c.counter_after, context.label_counter) << c.source;
+  }
+}
+
+// Once the counter has wrapped to 0, no fresh number is handed out: each
+// request is an error, and a promise made before still holds.
+TEST(Labels, WrappedCounterRefusesFreshNumbers) {
+  TranslationContext context;
+  context.label_counter = 65535;
+  const Translation t = translate_text(context, ">1 ^2 >3 ^3\n^1\n^2 <1\n");
+  EXPECT_EQ("?65535 ", t.destination);
+  EXPECT_EQ(
+      "\nt.src(1): Too many labels\n"
+      "t.src(1): Too many labels\n"
+      "t.src(1): Too many labels\n"
+      "t.src(3): Too many labels\n",
+      t.diagnostics);
+  EXPECT_EQ(4u, t.errors);
+  EXPECT_EQ(0, context.label_counter);
+}
+
+}  // namespace
+}  // namespace tagwrt

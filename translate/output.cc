@@ -1,0 +1,70 @@
+#include "translate/output.h"
+
+#include <array>
+#include <cstdio>
+
+#include "translate/fatal.h"
+
+namespace tagwrt {
+namespace {
+
+// Digits of value, zero-filled to two decimal or four hexadecimal places.
+std::string_view format_number(std::uint16_t value, bool hex,
+                               std::array<char, 8>& buffer) {
+  const unsigned base = hex ? 16 : 10;
+  const int min_digits = hex ? 4 : 2;
+  int start = static_cast<int>(buffer.size());
+  unsigned rest = value;
+  do {
+    buffer[--start] = "0123456789ABCDEF"[rest % base];
+    rest /= base;
+  } while (rest != 0 || static_cast<int>(buffer.size()) - start < min_digits);
+  return {buffer.data() + start, buffer.size() - start};
+}
+
+void write_or_die(TranslationContext& context, std::string_view text) {
+  if (std::fwrite(text.data(), 1, text.size(), context.destination) !=
+      text.size()) {
+    report_write_error();
+  }
+}
+
+}  // namespace
+
+void emit_char(TranslationContext& context, char ch) {
+  if (context.flags & ERROR_SEEN) return;
+  if (std::fputc(static_cast<unsigned char>(ch), context.destination) == EOF) {
+    report_write_error();
+  }
+}
+
+void emit_text(TranslationContext& context, std::string_view text) {
+  if (context.flags & ERROR_SEEN || text.empty()) return;
+  write_or_die(context, text);
+}
+
+void emit_label(TranslationContext& context, std::uint16_t value) {
+  if (context.flags & ERROR_SEEN) return;
+  std::array<char, 8> digits;
+  write_or_die(context, context.prefix);
+  write_or_die(context,
+               format_number(value, context.flags & HEX_LABELS, digits));
+}
+
+void report_line_error(TranslationContext& context, std::string_view message,
+                       std::uint32_t line) {
+  std::FILE* out = context.diagnostics;
+  if (!(context.flags & ERROR_SEEN)) {
+    std::fputc('\n', out);
+    context.flags |= ERROR_SEEN;
+  }
+  std::fwrite(context.source_name.data(), 1, context.source_name.size(), out);
+  std::fprintf(out, "(%u): ", static_cast<unsigned>(line));
+  std::fwrite(message.data(), 1, message.size(), out);
+  std::fputc('\n', out);
+  ++context.error_count;
+}
+
+void report_write_error() { fatal("Output file write error!  Aborting...\n"); }
+
+}  // namespace tagwrt

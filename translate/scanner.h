@@ -1,0 +1,20 @@
+// Translation of one whole source into its destination.
+#ifndef TAGWRT_TRANSLATE_SCANNER_H_
+#define TAGWRT_TRANSLATE_SCANNER_H_
+
+#include <cstdint>
+
+#include "translate/context.h"
+
+namespace tagwrt {
+
+// Reads context.source to its end, writes the translation to
+// context.destination, closes both (standard input and output excepted:
+// standard output is flushed instead) and returns the file's error count.
+// The per-file state is reset first; the counter carries on. A failed write,
+// close or flush of the destination is fatal.
+std::uint32_t translate_file(TranslationContext& context);
+
+}  // namespace tagwrt
+
+#endif  // TAGWRT_TRANSLATE_SCANNER_H_

@@ -1,0 +1,47 @@
+#include "translate/translate_fixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "translate/scanner.h"
+
+namespace tagwrt {
+namespace {
+
+std::FILE* file_holding(std::string_view text) {
+  std::FILE* file = std::tmpfile();
+  if (file == nullptr) std::abort();
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::rewind(file);
+  return file;
+}
+
+}  // namespace
+
+Translation translate_text(TranslationContext& context,
+                           std::string_view source) {
+  char* destination = nullptr;
+  char* diagnostics = nullptr;
+  std::size_t destination_size = 0;
+  std::size_t diagnostics_size = 0;
+  context.source = file_holding(source);
+  context.destination = open_memstream(&destination, &destination_size);
+  context.diagnostics = open_memstream(&diagnostics, &diagnostics_size);
+  context.source_name = "t.src";
+  Translation result;
+  result.errors = translate_file(context);
+  std::fclose(context.diagnostics);
+  context.diagnostics = stdout;
+  result.destination.assign(destination, destination_size);
+  result.diagnostics.assign(diagnostics, diagnostics_size);
+  std::free(destination);
+  std::free(diagnostics);
+  return result;
+}
+
+Translation translate_text(std::string_view source) {
+  TranslationContext context;
+  return translate_text(context, source);
+}
+
+}  // namespace tagwrt

@@ -1,0 +1,28 @@
+// Runs translate_file on text held in memory, for the unit tests.
+#ifndef TAGWRT_TRANSLATE_TRANSLATE_FIXTURE_H_
+#define TAGWRT_TRANSLATE_TRANSLATE_FIXTURE_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "translate/context.h"
+
+namespace tagwrt {
+
+struct Translation {
+  std::string destination;
+  std::string diagnostics;
+  std::uint32_t errors = 0;
+};
+
+// Translates source as the file "t.src" with the run-wide settings that
+// context holds; context keeps the advanced counter.
+Translation translate_text(TranslationContext& context, std::string_view source);
+
+// The same with a fresh context: prefix "?", counter 1, decimal labels.
+Translation translate_text(std::string_view source);
+
+}  // namespace tagwrt
+
+#endif  // TAGWRT_TRANSLATE_TRANSLATE_FIXTURE_H_
