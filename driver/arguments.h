@@ -1,0 +1,43 @@
+// The argument stream: the command-line arguments in order, with the words
+// of a jobfile ("@name") handed out in its place.
+#ifndef TAGWRT_DRIVER_ARGUMENTS_H_
+#define TAGWRT_DRIVER_ARGUMENTS_H_
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+namespace tagwrt {
+
+// The word buffer starts at this capacity, terminator included.
+inline constexpr std::size_t JOBFILE_WORD_START = 64;
+
+struct ArgumentStream {
+  int count = 0;           // arguments left, as main got it: name included
+  char** list = nullptr;   // at the argument last handed out
+  std::FILE* jobfile = nullptr;              // the one open jobfile, if any
+  const char* jobfile_argument = nullptr;    // its "@name", for messages
+  std::string word;                          // the last word of a jobfile
+  bool word_buffer_allocated = false;
+};
+
+enum class WordEnd {
+  MORE,         // the word ended at white space or a high byte
+  END_OF_FILE,  // the jobfile ended during or before the word
+  READ_ERROR,
+  NO_MEMORY,
+};
+
+// Reads the next word of a jobfile into word: white space (0x20, 0x09 to
+// 0x0D) is skipped, then bytes are taken up to white space, a byte of 0x80
+// or above, or the end. The byte that ends the word is consumed and dropped.
+WordEnd read_word(std::FILE* jobfile, std::string& word);
+
+// The next argument, or nullptr when the command line and any jobfile are
+// used up. A word from a jobfile stays valid until the next call and may be
+// changed in place. Jobfile failures are fatal.
+char* next_argument(ArgumentStream& stream);
+
+}  // namespace tagwrt
+
+#endif  // TAGWRT_DRIVER_ARGUMENTS_H_

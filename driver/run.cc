@@ -1,0 +1,139 @@
+#include "driver/run.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "driver/file_identity.h"
+#include "driver/options.h"
+#include "translate/fatal.h"
+#include "translate/scanner.h"
+
+namespace tagwrt {
+namespace {
+
+constexpr std::string_view BANNER = "\nTagwright, vers " TAGWRT_VERSION "\n\n";
+constexpr std::string_view USAGE =
+    "Usage: tagwrt [options] [@jobfile] srcfile[,destfile]...\n"
+    "\n"
+    "Options:\n"
+    "    s=first_translate_value\n"
+    "    p=prefix\n"
+    "   \u00b1x substitute in hexadecimal\n"
+    "\n";
+
+void write_console(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+bool is_standard_stream(const char* name) {
+  return name == STANDARD_STREAM_NAME;
+}
+
+// The opened source, or nullptr. A directory is no source: reading it
+// would only fail.
+std::FILE* open_source(const char* name) {
+  if (is_standard_stream(name)) return is_directory(stdin) ? nullptr : stdin;
+  std::FILE* source = std::fopen(name, "r");
+  if (source != nullptr && is_directory(source)) {
+    std::fclose(source);
+    return nullptr;
+  }
+  return source;
+}
+
+// The opened destination, or nullptr. A destination that is the source
+// itself is refused before anything can empty it.
+std::FILE* open_destination(const char* name, std::FILE* source) {
+  if (is_standard_stream(name)) {
+    return same_file(source, stdout) ? nullptr : stdout;
+  }
+  if (same_file(source, name)) return nullptr;
+  return std::fopen(name, "w");
+}
+
+void install_read_buffer(Run& run, std::FILE* source) {
+  if (source == stdin) {
+    // Once only: a stream that has been read must not get a new buffer.
+    if (run.stdin_buffered) return;
+    run.stdin_buffered = true;
+  }
+  if (std::setvbuf(source, run.read_buffer.data(), _IOFBF,
+                   run.read_buffer.size()) != 0) {
+    fatal("'setvbuf()' failed!\n");
+  }
+}
+
+void report_file_result(Run& run, std::uint32_t errors) {
+  if (errors == 0) {
+    write_console("No errors\n");
+    return;
+  }
+  run.exit_status = 1;
+  std::fprintf(stderr, "%u error%c\n", static_cast<unsigned>(errors),
+               errors == 1 ? ' ' : 's');
+}
+
+void translate_file_spec(Run& run, char* argument) {
+  FileSpec spec;
+  if (!split_file_spec(argument, run.derived_name, spec)) {
+    fatal("Invalid command-line argument: ", argument, "\n");
+  }
+  std::fprintf(stderr, "    %s -> %s    ", spec.source, spec.destination);
+  std::FILE* source = open_source(spec.source);
+  if (source == nullptr) {
+    write_console("Can't open source\n");
+    return;
+  }
+  std::FILE* destination = open_destination(spec.destination, source);
+  if (destination == nullptr) {
+    if (source != stdin) std::fclose(source);
+    write_console("Can't open output\n");
+    return;
+  }
+  install_read_buffer(run, source);
+  TranslationContext& context = run.context;
+  context.source = source;
+  context.destination = destination;
+  context.source_name = spec.source;
+  report_file_result(run, translate_file(context));
+}
+
+void handle_argument(Run& run, char* argument) {
+  switch (apply_option(run.context, argument)) {
+  case OptionOutcome::NOT_AN_OPTION:
+    translate_file_spec(run, argument);
+    break;
+  case OptionOutcome::APPLIED:
+    break;
+  case OptionOutcome::INVALID:
+    fatal("Invalid command-line argument: ", argument, "\n");
+  case OptionOutcome::NO_ROOM:
+    fatal("\nNo room for new prefix!  Aborting...\n");
+  }
+}
+
+void write_end_of_run_report(const TranslationContext& context) {
+  write_console("\nNext substitution value: ");
+  const unsigned value = context.label_counter;
+  std::fprintf(stderr, context.flags & HEX_LABELS ? "0x%04X\n" : "%u\n",
+               value);
+}
+
+}  // namespace
+
+int run_command_line(Run& run, int argc, char** argv) {
+  write_console(BANNER);
+  if (argc <= 1) {
+    write_console(USAGE);
+    return 0;
+  }
+  run.arguments.count = argc;
+  run.arguments.list = argv;
+  while (char* argument = next_argument(run.arguments)) {
+    handle_argument(run, argument);
+  }
+  write_end_of_run_report(run.context);
+  return run.exit_status;
+}
+
+}  // namespace tagwrt

@@ -1,0 +1,33 @@
+// The run: banner, usage, one file specification after the other, the
+// end-of-run report and the exit status.
+#ifndef TAGWRT_DRIVER_RUN_H_
+#define TAGWRT_DRIVER_RUN_H_
+
+#include <array>
+#include <cstddef>
+
+#include "driver/arguments.h"
+#include "driver/filespec.h"
+#include "translate/context.h"
+
+namespace tagwrt {
+
+// Every source, standard input included, is read through this buffer.
+inline constexpr std::size_t READ_BUFFER_SIZE = 32768;
+
+struct Run {
+  TranslationContext context;
+  ArgumentStream arguments;
+  FileNameBuffer derived_name{};
+  std::array<char, READ_BUFFER_SIZE> read_buffer{};
+  bool stdin_buffered = false;  // the buffer may go on stdin only once
+  int exit_status = 0;
+};
+
+// Runs the whole command line and returns the exit status. Standard input
+// may keep the read buffer to process exit, so run must outlive main.
+int run_command_line(Run& run, int argc, char** argv);
+
+}  // namespace tagwrt
+
+#endif  // TAGWRT_DRIVER_RUN_H_

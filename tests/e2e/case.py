@@ -1,0 +1,54 @@
+"""One end-to-end case, and the console texts most cases expect."""
+from dataclasses import dataclass, field
+from typing import Callable, Dict, List, Optional
+
+
+@dataclass
+class Case:
+    name: str
+    args: List[str]
+    files: Dict[str, bytes] = field(default_factory=dict)  # the folder before
+    stdin: Optional[bytes] = None          # None: /dev/null
+    stdout: Optional[bytes] = b""          # None: not compared
+    stderr: Optional[bytes] = b""          # None: not compared
+    status: int = 0
+    want_files: Dict[str, Optional[bytes]] = field(default_factory=dict)  # None: absent
+    setup: Optional[Callable[[str], None]] = None  # called with the folder
+    stdin_from: Optional[str] = None       # a file of the folder as stdin
+    stdout_to: Optional[str] = None        # stdout into a file (or a device)
+    stdout_append: bool = False
+    address_space_limit: int = 0
+    timeout: int = 60
+
+
+BANNER = b"\nTagwright, vers 1.15\n\n"
+NO_ERRORS = b"No errors\n"
+CANT_OPEN_SOURCE = b"Can't open source\n"
+CANT_OPEN_OUTPUT = b"Can't open output\n"
+WRITE_ERROR = b"Output file write error!  Aborting...\n"
+
+
+def progress(source, destination):
+    return b"    %s -> %s    " % (source.encode("latin-1"), destination.encode("latin-1"))
+
+
+def errors(count):
+    return b"%d error%s\n" % (count, b" " if count == 1 else b"s")
+
+
+def report(value):
+    return b"\nNext substitution value: %d\n" % value
+
+
+def report_hex(value):
+    return b"\nNext substitution value: 0x%04X\n" % value
+
+
+def translated(source, destination, result=NO_ERRORS):
+    return progress(source, destination) + result
+
+
+def diagnostics(name, *lines):
+    """The separating newline, then one "name(line): message" per pair."""
+    return b"\n" + b"".join(b"%s(%d): %s\n" % (name.encode("latin-1"), n, m.encode())
+                            for n, m in lines)

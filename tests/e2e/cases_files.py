@@ -1,0 +1,155 @@
+"""File specifications, destination names, the standard streams, console
+texts and exit status."""
+import os
+
+from case import (BANNER, CANT_OPEN_OUTPUT, CANT_OPEN_SOURCE, NO_ERRORS,
+                  WRITE_ERROR, Case, diagnostics, errors, progress, report,
+                  translated)
+
+USAGE = (b"Usage: tagwrt [options] [@jobfile] srcfile[,destfile]...\n"
+         b"\n"
+         b"Options:\n"
+         b"    s=first_translate_value\n"
+         b"    p=prefix\n"
+         b"   \xc2\xb1x substitute in hexadecimal\n"
+         b"\n")
+
+SRC = b"^1: nop\n\tjmp <1\n"
+ASM = b"?01: nop\n\tjmp ?01\n"
+LONG = "x" * 92 + ".asm"  # its derived name is itself
+
+
+def one_file(name, source_name, destination_name, args=None):
+    return Case(name, args or [source_name], files={source_name: SRC},
+                stderr=BANNER + translated(source_name, destination_name) + report(2),
+                want_files={destination_name: ASM})
+
+
+def refused_output(name, args, destination_name, **extra):
+    """The destination is the source itself: nothing is opened or emptied."""
+    return Case(name, args, files={"a.src": SRC},
+                stderr=BANNER + progress(args[0].split(",")[0], destination_name)
+                + CANT_OPEN_OUTPUT + report(1), **extra)
+
+
+def hard_link(folder):
+    os.link(os.path.join(folder, "a.src"), os.path.join(folder, "b.src"))
+
+
+def symbolic_link(folder):
+    os.symlink("a.src", os.path.join(folder, "b.src"))
+
+
+def directory(name):
+    return lambda folder: os.mkdir(os.path.join(folder, name))
+
+
+CASES = [
+    Case("no argument shows the usage", [], stderr=BANNER + USAGE),
+
+    one_file("derived name .src to .asm", "a.src", "a.asm"),
+    one_file("derived name of .asm is .src", "prog.asm", "prog.src"),
+    one_file("derived name keeps the case of the stem", "PROG.ASM", "PROG.src"),
+    one_file("derived name without extension", "prog", "prog.asm"),
+    one_file("derived name from the first dot on", "a.b.c", "a.asm"),
+    one_file("a dot in a directory name is the first dot", "lib.old/prog.src", "lib.asm"),
+    one_file("derived name keeps 95 characters", "n" * 100, "n" * 95 + ".asm"),
+    one_file("explicit destination", "a.src", "out.asm", ["a.src,out.asm"]),
+    one_file("destination after the first comma", "a.src", "out,x", ["a.src,out,x"]),
+    one_file("destination may end in a comma", "a.src", "out,", ["a.src,out,"]),
+
+    Case("destination . is standard output", ["prog.src,."], files={"prog.src": SRC},
+         stdout=ASM, stderr=BANNER + translated("prog.src", ".") + report(2)),
+    Case("source . is standard input and output", ["."], stdin=SRC, stdout=ASM,
+         stderr=BANNER + translated(".", ".") + report(2)),
+    Case(".,. is the same as .", [".,."], stdin=SRC, stdout=ASM,
+         stderr=BANNER + translated(".", ".") + report(2)),
+    Case("standard input to a file, diagnostics name .", [".,out.asm"],
+         stdin=b"nop\n\tjmp <4\n", stdout=diagnostics(".", (2, "Reference to undefined label")),
+         stderr=BANNER + progress(".", "out.asm") + errors(1) + report(1),
+         status=1, want_files={"out.asm": b"nop\n\tjmp "}),
+    Case("standard input read twice is at its end the second time", [".", "."],
+         stdin=b"^1\n", stdout=b"?01\n",
+         stderr=BANNER + translated(".", ".") * 2 + report(2)),
+    Case("only .. and ./x are names", ["..", "./x"],
+         stderr=BANNER + progress("..", ".asm") + CANT_OPEN_SOURCE
+         + progress("./x", ".asm") + CANT_OPEN_SOURCE + report(1)),
+
+    Case("comma at the end is invalid", ["prog.src,"],
+         stderr=BANNER + b"Invalid command-line argument: prog.src,\n", status=1),
+    Case("lone comma is invalid, after a translated file", ["a.src", ","],
+         files={"a.src": SRC}, want_files={"a.asm": ASM},
+         stderr=BANNER + translated("a.src", "a.asm") + b"Invalid command-line argument: ,\n",
+         status=1),
+
+    Case("missing source is skipped", ["nofile.src", "a.src"], files={"a.src": SRC},
+         stderr=BANNER + progress("nofile.src", "nofile.asm") + CANT_OPEN_SOURCE
+         + translated("a.src", "a.asm") + report(2), want_files={"a.asm": ASM}),
+    Case("a directory is no source", ["d", "d,x"], setup=directory("d"),
+         stderr=BANNER + progress("d", "d.asm") + CANT_OPEN_SOURCE
+         + progress("d", "x") + CANT_OPEN_SOURCE + report(1)),
+    Case("destination in a missing directory is skipped", ["a.src,no/a.asm", "a.src"],
+         files={"a.src": SRC}, want_files={"a.asm": ASM},
+         stderr=BANNER + progress("a.src", "no/a.asm") + CANT_OPEN_OUTPUT
+         + translated("a.src", "a.asm") + report(2)),
+    Case("a directory is no destination", ["a.src,d"], files={"a.src": SRC},
+         setup=directory("d"),
+         stderr=BANNER + progress("a.src", "d") + CANT_OPEN_OUTPUT + report(1)),
+    Case("a failing read is an error of the file", ["/proc/self/mem,out"],
+         stdout=diagnostics("/proc/self/mem", (1, "Read error")),
+         stderr=BANNER + progress("/proc/self/mem", "out") + errors(1) + report(1),
+         status=1, want_files={"out": b""}),
+
+    # The source is never emptied, by whatever route it is named again.
+    refused_output("same file by name", ["a.src,a.src"], "a.src"),
+    refused_output("same file by another path", ["a.src,./a.src"], "./a.src"),
+    refused_output("same file by a hard link", ["a.src,b.src"], "b.src", setup=hard_link),
+    refused_output("same file by a symbolic link", ["a.src,b.src"], "b.src",
+                   setup=symbolic_link),
+    refused_output("same file as redirected standard input", [".,a.src"], "a.src",
+                   stdin_from="a.src"),
+    refused_output("same file as standard output", ["a.src,."], ".",
+                   stdout_to="a.src", stdout_append=True),
+    Case("derived name that is the source itself", [LONG], files={LONG: SRC},
+         stderr=BANNER + progress(LONG, LONG) + CANT_OPEN_OUTPUT + report(1)),
+
+    Case("write error on a file is fatal, earlier files stay",
+         ["a.src", "a.src,/dev/full", "b.src"], files={"a.src": SRC, "b.src": SRC},
+         stderr=BANNER + translated("a.src", "a.asm") + progress("a.src", "/dev/full")
+         + WRITE_ERROR, status=1, want_files={"a.asm": ASM}),
+    Case("write error on standard output is fatal", ["a.src,."], files={"a.src": SRC},
+         stdout_to="/dev/full", stderr=BANNER + progress("a.src", ".") + WRITE_ERROR,
+         status=1),
+
+    Case("errors are counted per file; status 1 stays", ["bad.src", "good.src"],
+         files={"bad.src": b"jmp <1\n^1:\n\tjmp <2\n", "good.src": b"^2\n"},
+         stdout=diagnostics("bad.src", (1, "Reference to undefined label"),
+                            (3, "Reference to undefined label")),
+         stderr=BANNER + progress("bad.src", "bad.asm") + errors(2)
+         + translated("good.src", "good.asm") + report(3), status=1,
+         want_files={"bad.asm": b"jmp ", "good.asm": b"?02\n"}),
+    Case("each file with errors gets its own separating newline", ["a.src", "b.src"],
+         files={"a.src": b"<1\n", "b.src": b"x\n>2\n"},
+         stdout=diagnostics("a.src", (1, "Reference to undefined label"))
+         + diagnostics("b.src", (2, "Reference to undefined label")),
+         stderr=BANNER + progress("a.src", "a.asm") + errors(1)
+         + progress("b.src", "b.asm") + errors(1) + report(2), status=1,
+         want_files={"a.asm": b"", "b.asm": b"x\n?01\n"}),
+    Case("diagnostics follow the translation on standard output", ["a.src,."],
+         files={"a.src": b"^1\nmov ax,<3\nnop\n"},
+         stdout=b"?01\nmov ax," + diagnostics("a.src", (2, "Reference to undefined label")),
+         stderr=BANNER + progress("a.src", ".") + errors(1) + report(2), status=1),
+    Case("count line passes 16 bits", ["a.src"], files={"a.src": b"<1\n" * 65536},
+         stdout=diagnostics("a.src", *[(n, "Reference to undefined label")
+                                       for n in range(1, 65537)]),
+         stderr=BANNER + progress("a.src", "a.asm") + b"65536 errors\n" + report(1),
+         status=1, want_files={"a.asm": b""}),
+    Case("empty source gives an empty destination", ["e.src"], files={"e.src": b""},
+         stderr=BANNER + translated("e.src", "e.asm") + report(1),
+         want_files={"e.asm": b""}),
+    Case("the counter carries on into the next file", ["a.src", "b.src,."],
+         files={"a.src": b"^1 >2\n^2\n", "b.src": b"^1\n"},
+         stdout=b"?03\n", stderr=BANNER + translated("a.src", "a.asm")
+         + translated("b.src", ".") + report(4),
+         want_files={"a.asm": b"?01 ?02\n?02\n"}),
+]

@@ -1,0 +1,32 @@
+"""Translation as a user sees it: bytes in, bytes out, line diagnostics."""
+from case import BANNER, Case, diagnostics, errors, progress, report, translated
+
+UNDEFINED = "Reference to undefined label"
+
+
+def one(name, source, destination, diagnostic_lines=(), counter=1):
+    result = errors(len(diagnostic_lines)) if diagnostic_lines else b"No errors\n"
+    return Case(name, ["t.src"], files={"t.src": source},
+                stdout=diagnostics("t.src", *diagnostic_lines) if diagnostic_lines else b"",
+                stderr=BANNER + translated("t.src", "t.asm", result) + report(counter),
+                status=1 if diagnostic_lines else 0, want_files={"t.asm": destination})
+
+
+CASES = [
+    one("markers, escapes, comments and a scope line",
+        b"^1:\tmov al,'\\;'\t; >1 stays\r\n"
+        b"\tjnz <1\n\tjmp >2\n\\^3 ^2:\n^!^1 \\^2 a\\;b\n\tret",
+        b"?01:\tmov al,';'\t; >1 stays\r\n"
+        b"\tjnz ?01\n\tjmp ?02\n^3 ?02:\n^1 \\^2 a;b\n\tret", counter=3),
+    one("bytes pass unchanged: CR, Ctrl-Z, NUL, high bytes in comments",
+        b"a\rb\x1a\x00^1 ; \xff\xfe\n", b"a\rb\x1a\x00?01 ; \xff\xfe\n", counter=2),
+    one("open promises at the end leave a complete destination",
+        b"jmp >5\njmp >2\n", b"jmp ?01\njmp ?02\n",
+        [(2, UNDEFINED), (1, UNDEFINED)], counter=3),
+    one("errors stop the destination mid-line, scanning goes on",
+        b"a\n" * 5 + b"x" * 600 + b"\n\x80\nmov ax,<3\n^1\n",
+        b"a\n" * 5, [(6, "Line too long"), (7, "Invalid character"), (8, UNDEFINED)],
+        counter=2),
+    one("a diagnostic far past line 65535", b"\n" * 69999 + b"<1\n", b"\n" * 69999,
+        [(70000, UNDEFINED)]),
+]

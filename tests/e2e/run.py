@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""Runs the built tagwrt over a table of cases and compares, byte for byte,
+standard output, standard error, the exit status and the files of the
+case's folder afterwards.
+
+usage: run.py CASES.py --tagwrt PATH [--wrap "COMMAND ..."] [-k PATTERN]
+
+A cases module defines CASES, a list of Case rows (see case.py).
+"""
+import argparse
+import difflib
+import importlib.util
+import os
+import resource
+import shlex
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from case import Case  # noqa: E402
+
+
+def load_cases(path):
+    spec = importlib.util.spec_from_file_location("cases", path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module.CASES
+
+
+def write_files(folder, files):
+    for name, content in files.items():
+        path = os.path.join(folder, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(content)
+
+
+def read_tree(folder):
+    tree = {}
+    for root, dirs, names in os.walk(folder):
+        for name in names + [d for d in dirs if os.path.islink(os.path.join(root, d))]:
+            path = os.path.join(root, name)
+            rel = os.path.relpath(path, folder)
+            if os.path.islink(path) or not os.path.isfile(path):
+                tree[rel] = "<link or special>"
+            else:
+                with open(path, "rb") as f:
+                    tree[rel] = f.read()
+    return tree
+
+
+def show(data, limit=4000):
+    if isinstance(data, str):
+        return data
+    text = data.decode("latin-1")
+    if len(text) > limit:
+        text = text[:limit] + "... (%d bytes in all)" % len(data)
+    return text
+
+
+def describe_difference(what, want, got):
+    if len(want) > 100000 or len(got) > 100000:
+        where = next((i for i, (a, b) in enumerate(zip(want, got)) if a != b),
+                     min(len(want), len(got)))
+        return "%s differs: %d bytes wanted, %d got, first difference at %d\n" % (
+            what, len(want), len(got), where)
+    lines = difflib.unified_diff(
+        [repr(l)[1:] + "\n" for l in want.splitlines(True)],
+        [repr(l)[1:] + "\n" for l in got.splitlines(True)],
+        "wanted " + what, "got " + what)
+    return "".join(lines) or "%s differs\n" % what
+
+
+def limit_resources(case):
+    def apply():
+        if case.address_space_limit:
+            resource.setrlimit(resource.RLIMIT_AS,
+                               (case.address_space_limit, case.address_space_limit))
+    return apply
+
+
+def run_case(case, command):
+    problems = []
+    with tempfile.TemporaryDirectory(prefix="tagwrt-e2e-") as folder:
+        write_files(folder, case.files)
+        if case.setup:
+            case.setup(folder)
+        before = read_tree(folder)
+        stdin_file = stdout_file = None
+        streams = {"input": case.stdin} if case.stdin is not None else {
+            "stdin": subprocess.DEVNULL}
+        if case.stdin_from:
+            stdin_file = open(os.path.join(folder, case.stdin_from), "rb")
+            streams = {"stdin": stdin_file}
+        stdout = subprocess.PIPE
+        if case.stdout_to:
+            stdout_file = open(os.path.join(folder, case.stdout_to),
+                               "ab" if case.stdout_append else "wb")
+            stdout = stdout_file
+        try:
+            result = subprocess.run(
+                command + case.args, cwd=folder, stdout=stdout,
+                stderr=subprocess.PIPE, **streams, preexec_fn=limit_resources(case), timeout=case.timeout)
+        except subprocess.TimeoutExpired:
+            return ["timed out after %d s\n" % case.timeout]
+        finally:
+            for f in (stdin_file, stdout_file):
+                if f:
+                    f.close()
+        if case.stdout is not None and not case.stdout_to and result.stdout != case.stdout:
+            problems.append(describe_difference("stdout", case.stdout, result.stdout))
+        if case.stderr is not None and result.stderr != case.stderr:
+            problems.append(describe_difference("stderr", case.stderr, result.stderr))
+        if result.returncode != case.status:
+            problems.append("exit status %d, wanted %d\n" % (result.returncode, case.status))
+        want_tree = dict(before)
+        for name, content in case.want_files.items():
+            if content is None:
+                want_tree.pop(name, None)
+            else:
+                want_tree[name] = content
+        got_tree = read_tree(folder)
+        for name in sorted(set(want_tree) | set(got_tree)):
+            if name not in got_tree:
+                problems.append("file %s missing\n" % name)
+            elif name not in want_tree:
+                problems.append("unexpected file %s: %s\n" % (name, show(got_tree[name], 200)))
+            elif want_tree[name] != got_tree[name]:
+                problems.append(describe_difference("file " + name, want_tree[name], got_tree[name]))
+    return problems
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("cases")
+    parser.add_argument("--tagwrt", required=True)
+    parser.add_argument("--wrap", default="", help="command that runs the binary")
+    parser.add_argument("-k", default="", help="run only cases whose name holds this")
+    options = parser.parse_args()
+    command = shlex.split(options.wrap) + [os.path.abspath(options.tagwrt)]
+    passed = failed = 0
+    for case in load_cases(options.cases):
+        if options.k not in case.name:
+            continue
+        problems = run_case(case, command)
+        if problems:
+            failed += 1
+            print("FAIL %s\n  args: %s\n%s" % (case.name, case.args, "".join(problems)))
+        else:
+            passed += 1
+    print("%d passed, %d failed" % (passed, failed))
+    return 1 if failed or not passed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
