@@ -1,0 +1,73 @@
+"""Jobfiles: "@name" hands out the words of a file in its place."""
+import os
+
+from case import (BANNER, CANT_OPEN_SOURCE, Case, progress, report, translated)
+
+SRC = b"^1: jmp <1\n"
+
+
+def asm(number, prefix=b"?"):
+    return b"%s%02d: jmp %s%02d\n" % (prefix, number, prefix, number)
+
+
+def fatal(name, args, files, message, done=(), want_files=None):
+    return Case(name, args, files=files, status=1,
+                stderr=BANNER + b"".join(translated(s, d) for s, d in done) + message,
+                want_files=want_files or {})
+
+
+def directory(name):
+    return lambda folder: os.mkdir(os.path.join(folder, name))
+
+
+CASES = [
+    Case("jobfile words stand in its place", ["@jobs", "c.src"],
+         files={"jobs": b"p=L a.src\nb.src\n", "a.src": SRC, "b.src": SRC, "c.src": SRC},
+         stderr=BANNER + translated("a.src", "a.asm") + translated("b.src", "b.asm")
+         + translated("c.src", "c.asm") + report(4),
+         want_files={"a.asm": asm(1, b"L"), "b.asm": asm(2, b"L"), "c.asm": asm(3, b"L")}),
+    Case("an empty jobfile alone gives the banner and the report", ["@empty"],
+         files={"empty": b""}, stderr=BANNER + report(1)),
+    Case("white space only, then the command line goes on", ["@blank", "a.src"],
+         files={"blank": b" \t\r\n\v\f \n", "a.src": SRC},
+         stderr=BANNER + translated("a.src", "a.asm") + report(2),
+         want_files={"a.asm": asm(1)}),
+    Case("two jobfiles are read in turn", ["@one", "@two"],
+         files={"one": b"a.src", "two": b"\tb.src,out\r\n", "a.src": SRC, "b.src": SRC},
+         stderr=BANNER + translated("a.src", "a.asm") + translated("b.src", "out")
+         + report(3), want_files={"a.asm": asm(1), "out": asm(2)}),
+    Case("long words are handed out whole", ["@jobs"],
+         files={"jobs": b"p=" + b"P" * 100000 + b" " + b"n" * 100,
+                "n" * 100: SRC},
+         stderr=BANNER + translated("n" * 100, "n" * 95 + ".asm") + report(2),
+         want_files={"n" * 95 + ".asm": asm(1, b"P" * 100000)}),
+    Case("a high byte ends a word and is dropped", ["@jobs"],
+         files={"jobs": b"a.src\xc3b.src \xa9c", "a.src": SRC, "b.src": SRC},
+         stderr=BANNER + translated("a.src", "a.asm") + translated("b.src", "b.asm")
+         + progress("\xa9c", "\xa9c.asm") + CANT_OPEN_SOURCE + report(3),
+         want_files={"a.asm": asm(1), "b.asm": asm(2)}),
+    Case("@ inside an argument is ordinary", ["p=@", "a.src", "user@example.com"],
+         files={"a.src": SRC},
+         stderr=BANNER + translated("a.src", "a.asm")
+         + progress("user@example.com", "user@example.asm") + CANT_OPEN_SOURCE
+         + report(2), want_files={"a.asm": asm(1, b"@")}),
+
+    fatal("a nested jobfile as the first word", ["@jobs"],
+          {"jobs": b"@more a.src", "more": b"a.src", "a.src": SRC},
+          b"\nAttempt to nest jobfiles: @more\n"),
+    fatal("a nested jobfile after words that were acted on", ["@jobs", "b.src"],
+          {"jobs": b"a.src\n@more", "a.src": SRC, "b.src": SRC},
+          b"\nAttempt to nest jobfiles: @more\n", done=[("a.src", "a.asm")],
+          want_files={"a.asm": asm(1)}),
+    fatal("an invalid option in a jobfile", ["@jobs"], {"jobs": b"a.src s=x", "a.src": SRC},
+          b"Invalid command-line argument: s=x\n", done=[("a.src", "a.asm")],
+          want_files={"a.asm": asm(1)}),
+    fatal("@ alone names the empty file", ["@"], {}, b"\nCan't open jobfile: @\n"),
+    fatal("a missing jobfile", ["a.src", "@nojobs"], {"a.src": SRC},
+          b"\nCan't open jobfile: @nojobs\n", done=[("a.src", "a.asm")],
+          want_files={"a.asm": asm(1)}),
+    Case("a directory is no jobfile", ["@d"], setup=directory("d"), status=1,
+         stderr=BANNER + b"\nCan't open jobfile: @d\n"),
+    fatal("a jobfile that cannot be read", ["@/proc/self/mem"], {},
+          b"\nError reading jobfile: @/proc/self/mem\n"),
+]
