@@ -15,6 +15,8 @@ namespace tagwrt {
 // At most this many characters of a line are collected before it is refused.
 inline constexpr std::size_t LINE_LIMIT = 512;
 inline constexpr int DIGIT_COUNT = 10;
+// Translated text is gathered here and handed to the destination in runs.
+inline constexpr std::size_t OUTPUT_BUFFER_SIZE = 65536;
 
 // Flag bits of TranslationContext::flags.
 inline constexpr std::uint8_t LINE_ENDED = 0x01;  // collection ended at a newline
@@ -43,6 +45,11 @@ struct TranslationContext {
   std::uint8_t flags = 0;
   // Where line diagnostics go; standard output except in tests and fuzzing.
   std::FILE* diagnostics = stdout;
+  std::array<char, OUTPUT_BUFFER_SIZE> output{};  // not yet written
+  std::size_t output_used = 0;
+  // Where the stream's buffer cannot be looked into: the byte on hand.
+  char input_byte = 0;
+  bool input_byte_held = false;
 };
 
 }  // namespace tagwrt

@@ -1,5 +1,6 @@
 #include "translate/output.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -22,39 +23,46 @@ std::string_view format_number(std::uint16_t value, bool hex,
   return {buffer.data() + start, buffer.size() - start};
 }
 
-void write_or_die(TranslationContext& context, std::string_view text) {
-  if (std::fwrite(text.data(), 1, text.size(), context.destination) !=
-      text.size()) {
+void write_or_die(std::FILE* destination, std::string_view text) {
+  if (std::fwrite(text.data(), 1, text.size(), destination) != text.size()) {
     report_write_error();
   }
 }
 
 }  // namespace
 
-void emit_char(TranslationContext& context, char ch) {
-  if (context.flags & ERROR_SEEN) return;
-  if (std::fputc(static_cast<unsigned char>(ch), context.destination) == EOF) {
-    report_write_error();
-  }
+void flush_output(TranslationContext& context) {
+  if (context.output_used == 0) return;
+  write_or_die(context.destination,
+               std::string_view(context.output.data(), context.output_used));
+  context.output_used = 0;
 }
 
 void emit_text(TranslationContext& context, std::string_view text) {
-  if (context.flags & ERROR_SEEN || text.empty()) return;
-  write_or_die(context, text);
+  if (context.flags & ERROR_SEEN) return;
+  if (text.size() > context.output.size() - context.output_used) {
+    flush_output(context);
+    if (text.size() >= context.output.size()) {  // a long prefix, say
+      write_or_die(context.destination, text);
+      return;
+    }
+  }
+  std::copy(text.begin(), text.end(),
+            context.output.begin() + context.output_used);
+  context.output_used += text.size();
 }
 
 void emit_label(TranslationContext& context, std::uint16_t value) {
-  if (context.flags & ERROR_SEEN) return;
   std::array<char, 8> digits;
-  write_or_die(context, context.prefix);
-  write_or_die(context,
-               format_number(value, context.flags & HEX_LABELS, digits));
+  emit_text(context, context.prefix);
+  emit_text(context, format_number(value, context.flags & HEX_LABELS, digits));
 }
 
 void report_line_error(TranslationContext& context, std::string_view message,
                        std::uint32_t line) {
   std::FILE* out = context.diagnostics;
   if (!(context.flags & ERROR_SEEN)) {
+    flush_output(context);
     std::fputc('\n', out);
     context.flags |= ERROR_SEEN;
   }

@@ -1,4 +1,11 @@
 // Writing to the destination and reporting errors of the source.
+//
+// Translated text is gathered in the context's output buffer and reaches
+// the destination stream in runs: when the buffer is full, before the
+// source is asked for more input (so that a terminal shows each line as it
+// is done), before the first diagnostic of a file (so that on a shared
+// standard output the diagnostics follow the text written before them), and
+// when the file ends.
 #ifndef TAGWRT_TRANSLATE_OUTPUT_H_
 #define TAGWRT_TRANSLATE_OUTPUT_H_
 
@@ -9,15 +16,21 @@
 
 namespace tagwrt {
 
-// Writes ch to the destination unless ERROR_SEEN; a failed write is fatal.
-void emit_char(TranslationContext& context, char ch);
-
-// Writes a run of characters, as emit_char would one by one.
+// Writes a run of characters to the destination unless ERROR_SEEN.
 void emit_text(TranslationContext& context, std::string_view text);
 
+// Writes ch to the destination unless ERROR_SEEN.
+inline void emit_char(TranslationContext& context, char ch) {
+  emit_text(context, std::string_view(&ch, 1));
+}
+
 // Writes prefix and value ("%s%02u", or "%s%04X" with HEX_LABELS) unless
-// ERROR_SEEN; a failed write is fatal.
+// ERROR_SEEN.
 void emit_label(TranslationContext& context, std::uint16_t value);
+
+// Hands the gathered text to the destination stream; a failed write is
+// fatal.
+void flush_output(TranslationContext& context);
 
 // Writes "name(line): message" to the diagnostics stream, after one newline
 // for the first diagnostic of the file, and counts the error.

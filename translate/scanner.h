@@ -15,6 +15,11 @@ namespace tagwrt {
 // close or flush of the destination is fatal.
 std::uint32_t translate_file(TranslationContext& context);
 
+// The end of a file: hands on the gathered output, closes the source and
+// the destination (standard input and output excepted, standard output is
+// flushed); a failed close or flush of the destination is fatal.
+void close_streams(TranslationContext& context);
+
 }  // namespace tagwrt
 
 #endif  // TAGWRT_TRANSLATE_SCANNER_H_
