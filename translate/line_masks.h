@@ -18,18 +18,16 @@ namespace tagwrt {
 inline constexpr std::size_t LINE_MASK_BYTES = 64;
 
 struct LineMasks {
+  std::uint64_t stop = 0;     // newline, ";" and bytes of 0x80 and above
   std::uint64_t newline = 0;
-  std::uint64_t semicolon = 0;
-  std::uint64_t high = 0;    // bytes of 0x80 and above
-  std::uint64_t marker = 0;  // "^", "<" and ">"
+  std::uint64_t marker = 0;   // "^", "<" and ">"
 };
 
 // Drops the first count bytes (count below 64); the bytes that come in at
 // the top match nothing.
 inline void drop_bytes(LineMasks& masks, int count) {
+  masks.stop >>= count;
   masks.newline >>= count;
-  masks.semicolon >>= count;
-  masks.high >>= count;
   masks.marker >>= count;
 }
 
@@ -50,9 +48,11 @@ inline LineMasks line_masks(const char* bytes) {
                  static_cast<std::uint16_t>(_mm_movemask_epi8(m)))
              << (16 * part);
     };
-    masks.newline |= bits(_mm_cmpeq_epi8(v, newline));
-    masks.semicolon |= bits(_mm_cmpeq_epi8(v, semicolon));
-    masks.high |= bits(v);
+    const __m128i newlines = _mm_cmpeq_epi8(v, newline);
+    // A byte of 0x80 or above has its high bit set already.
+    masks.stop |= bits(_mm_or_si128(
+        _mm_or_si128(newlines, _mm_cmpeq_epi8(v, semicolon)), v));
+    masks.newline |= bits(newlines);
     masks.marker |= bits(_mm_or_si128(_mm_cmpeq_epi8(v, caret),
                                       _mm_cmpeq_epi8(_mm_or_si128(v, bit_1), angle)));
   }
@@ -76,9 +76,8 @@ inline LineMasks line_masks(const char* bytes) {
     const auto match = [x](unsigned char ch) {
       return exact_zero_bytes(x ^ every_byte(ch));
     };
+    masks.stop |= gather(match('\n') | match(';') | (x & HIGHS)) << shift;
     masks.newline |= gather(match('\n')) << shift;
-    masks.semicolon |= gather(match(';')) << shift;
-    masks.high |= gather(x & HIGHS) << shift;
     masks.marker |=
         gather(match('^') | exact_zero_bytes((x | every_byte(0x02)) ^
                                              every_byte('>')))

@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "translate/byte_search.h"
@@ -110,28 +111,33 @@ void apply_marker(TranslationContext& context, char marker, int digit) {
   }
 }
 
-void scan_markers(TranslationContext& context, std::string_view line) {
-  std::size_t written = 0;  // line[0, written) is done
-  std::size_t search = 0;   // where the next marker may stand
-  while (search + 1 < line.size()) {
+// Replaces the markers of text[from, end): writes what stands before each
+// one, from text[written] on, then its label. Returns how far text is
+// written; the caller writes the rest. A marker at `from` has nothing
+// before it that could escape it.
+std::size_t replace_markers(TranslationContext& context, std::string_view text,
+                            std::size_t from, std::size_t written) {
+  std::size_t search = from;  // where the next marker may stand
+  while (search + 1 < text.size()) {
     const std::size_t p =
-        search + find_marker_char(line.substr(search, line.size() - 1 - search));
-    if (p + 1 >= line.size()) break;
-    if (!is_digit(line[p + 1])) {
+        search + find_marker_char(text.substr(search, text.size() - 1 - search));
+    if (p + 1 >= text.size()) break;
+    if (!is_digit(text[p + 1])) {
       search = p + 1;
       continue;
     }
-    if (p > 0 && line[p - 1] == '\\') {
-      emit_text(context, line.substr(written, p - 1 - written));
-      emit_text(context, line.substr(p, 2));
+    if (p > from && text[p - 1] == '\\') {
+      // Only the backslash goes: the marker is written with what follows.
+      emit_text(context, text.substr(written, p - 1 - written));
+      written = p;
     } else {
-      emit_text(context, line.substr(written, p - written));
-      apply_marker(context, line[p], line[p + 1] - '0');
+      emit_text(context, text.substr(written, p - written));
+      apply_marker(context, text[p], text[p + 1] - '0');
+      written = p + 2;
     }
-    written = p + 2;
     search = p + 3;
   }
-  emit_text(context, line.substr(written));
+  return written;
 }
 
 void rewrite_line(TranslationContext& context, std::string_view line) {
@@ -140,7 +146,7 @@ void rewrite_line(TranslationContext& context, std::string_view line) {
     emit_text(context, line.substr(2));
     return;
   }
-  scan_markers(context, line);
+  emit_text(context, line.substr(replace_markers(context, line, 0, 0)));
 }
 
 // Copies what the collection left of the source line, unexamined.
@@ -155,78 +161,122 @@ void copy_rest_of_line(TranslationContext& context) {
   }
 }
 
-// The length of the line at the start of bytes if it is plain: its code
-// part has no marker character, no escaped semicolon, no invalid byte,
-// fits the limit, and the whole line, its newline included, is on hand.
-// Such a line is written as it stands. 0 for any other line.
-std::size_t plain_line_length(std::string_view bytes) {
+// Rewrites the code part text[from, end) as it stands in the source,
+// escaped semicolons and all, writing from text[written] on; returns how
+// far text is written. A marker's window never reaches across a backslash
+// and its ";", so the pieces between them are scanned one by one.
+std::size_t rewrite_code(TranslationContext& context, std::string_view text,
+                         std::size_t from, std::size_t written,
+                         bool has_escape) {
+  for (std::size_t escape;
+       has_escape && (escape = text.find("\\;", from)) != text.npos;
+       from = escape + 2) {
+    written = replace_markers(context, text.substr(0, escape), from, written);
+    emit_text(context, text.substr(written, escape - written));
+    written = escape + 1;  // the ";" is written with what follows
+  }
+  return replace_markers(context, text, from, written);
+}
+
+// What the fast path needs to know of a line at the start of the bytes
+// on hand. A simple line lies there whole, its newline included; its code
+// part ends in a newline or an unescaped ";", fits the limit and holds no
+// invalid byte. Every other line goes the general way, one at a time.
+struct LineShape {
+  std::size_t length = 0;   // the whole line; 0 when it is not simple
+  std::size_t code = 0;     // the code part, its newline or ";" included
+  bool has_marker = false;  // a marker character stands in the code part
+  bool has_escape = false;  // so does an escaped semicolon
+};
+
+// Measures the line with searches that go as far as they must.
+LineShape measure_line(std::string_view bytes) {
   // The character that ends the code part counts: at most LINE_LIMIT - 1
   // may stand before it.
   const auto [stop, has_marker] =
       find_code_stop(bytes.substr(0, LINE_LIMIT - 1));
-  if (has_marker || stop >= std::min(bytes.size(), LINE_LIMIT - 1)) return 0;
-  if (bytes[stop] == '\n') return stop + 1;
-  if (!is_unescaped_semicolon(bytes, stop)) return 0;
-  const std::size_t newline = find_newline(bytes.substr(stop + 1));
-  return newline == bytes.size() - stop - 1 ? 0 : stop + 1 + newline + 1;
+  if (stop >= std::min(bytes.size(), LINE_LIMIT - 1)) return {};
+  if (bytes[stop] == '\n') return {stop + 1, stop + 1, has_marker};
+  if (!is_unescaped_semicolon(bytes, stop)) return {};
+  const std::size_t newline = stop + 1 + find_newline(bytes.substr(stop + 1));
+  if (newline == bytes.size()) return {};
+  return {newline + 1, stop + 1, has_marker};
 }
 
-// The same for a line that lies within the bytes that masks describe,
-// the common case, decided without a branch on what the line holds.
-// SIZE_MAX when the line may go on past them.
-inline std::size_t short_line_length(const LineMasks& masks,
-                                     std::string_view bytes) {
-  const std::uint64_t stops = masks.newline | masks.semicolon | masks.high;
-  const std::uint64_t stop_bit = stops & (~stops + 1);
-  const std::uint64_t ends = masks.newline & ~(stop_bit - 1);
-  if (stops == 0 || ends == 0) return SIZE_MAX;
+// The same from masks of the bytes, without a branch on what the line
+// holds; empty when the line may go on past what the masks describe.
+// Short lines may hold escaped semicolons: they stay far from the limit.
+[[gnu::always_inline]] inline std::optional<LineShape> shape_from_masks(
+    const LineMasks& masks, std::string_view bytes) {
+  std::uint64_t stops = masks.stop;
+  bool has_escape = false;
+  for (;; stops &= stops - 1) {
+    if (stops == 0) return std::nullopt;
+    const int at = std::countr_zero(stops);
+    if (bytes[at] != ';' || !(at > 0 && bytes[at - 1] == '\\')) break;
+    has_escape = true;
+  }
   const int stop = std::countr_zero(stops);
-  const bool escaped = (stop_bit & masks.semicolon) != 0 && stop > 0 &&
-                       bytes[stop - 1] == '\\';
-  const bool plain =
-      ((masks.marker & (stop_bit - 1)) | (stop_bit & masks.high)) == 0;
-  return plain && !escaped ? std::countr_zero(ends) + 1 : 0;
+  const std::uint64_t before_stop = (stops & (~stops + 1)) - 1;
+  if (static_cast<unsigned char>(bytes[stop]) >= 0x80) return LineShape{};
+  const std::uint64_t ends = masks.newline & ~before_stop;
+  if (ends == 0) return std::nullopt;
+  return LineShape{static_cast<std::size_t>(std::countr_zero(ends)) + 1,
+                   static_cast<std::size_t>(stop) + 1,
+                   (masks.marker & before_stop) != 0, has_escape};
 }
 
-// The length of the plain line at the start of bytes, or 0. masks describe
-// the first `known` bytes; they are recomputed when they do not reach far
-// enough, and the line is measured the long way when it is longer still.
-inline std::size_t next_plain_line(std::string_view bytes, LineMasks& masks,
-                            std::size_t& known) {
-  std::size_t length = known > 0 ? short_line_length(masks, bytes) : SIZE_MAX;
-  if (length == SIZE_MAX && known < LINE_MASK_BYTES &&
-      bytes.size() >= LINE_MASK_BYTES) {
+// The shape of the line at the start of bytes. masks describe the first
+// `known` bytes and are moved on past the line; they are recomputed when
+// they do not reach far enough, and the line is measured the long way when
+// it is longer still.
+[[gnu::always_inline]] inline LineShape next_line_shape(std::string_view bytes,
+                                                        LineMasks& masks,
+                                                        std::size_t& known) {
+  std::optional<LineShape> shape;
+  if (known > 0) shape = shape_from_masks(masks, bytes);
+  if (!shape && known < LINE_MASK_BYTES && bytes.size() >= LINE_MASK_BYTES) {
     masks = line_masks(bytes.data());
     known = LINE_MASK_BYTES;
-    length = short_line_length(masks, bytes);
+    shape = shape_from_masks(masks, bytes);
   }
-  if (length == SIZE_MAX) {
+  if (!shape) {
     known = 0;
-    return plain_line_length(bytes);
+    return measure_line(bytes);
   }
-  if (length < known) {
-    drop_bytes(masks, static_cast<int>(length));
-    known -= length;
+  if (shape->length < known) {
+    drop_bytes(masks, static_cast<int>(shape->length));
+    known -= shape->length;
   } else {
     known = 0;
   }
-  return length;
+  return *shape;
 }
 
-// Takes the plain lines at the start of what the source has on hand, all
-// written at once; returns false when the next line is not plain.
-bool take_plain_lines(TranslationContext& context) {
+// Takes the simple lines at the start of what the source has on hand. The
+// text between markers is written in long runs, straight from the
+// stream's buffer; returns false when the next line is not simple.
+bool take_simple_lines(TranslationContext& context) {
   const std::string_view bytes = source_bytes(context, context.line_number + 1);
   if (bytes.empty()) return true;  // the end of the source
   LineMasks masks;
-  std::size_t known = 0;  // how many bytes from `taken` on masks describe
-  std::size_t taken = 0;
-  while (const std::size_t length =
-             next_plain_line(bytes.substr(taken), masks, known)) {
-    taken += length;
+  std::size_t known = 0;    // how many bytes from `taken` on masks describe
+  std::size_t taken = 0;    // bytes[0, taken) are whole lines handled
+  std::size_t written = 0;  // bytes[0, written) are written
+  for (;;) {
+    const std::string_view line = bytes.substr(taken);
+    const LineShape shape = next_line_shape(line, masks, known);
+    if (shape.length == 0 || (shape.has_marker && line.starts_with("^!"))) {
+      break;
+    }
     ++context.line_number;
+    if (shape.has_marker || shape.has_escape) {
+      written = rewrite_code(context, bytes.substr(0, taken + shape.code),
+                             taken, written, shape.has_escape);
+    }
+    taken += shape.length;
   }
-  emit_text(context, bytes.substr(0, taken));
+  emit_text(context, bytes.substr(written, taken - written));
   take_source_bytes(context, taken);
   return taken > 0;
 }
@@ -259,7 +309,7 @@ void close_streams(TranslationContext& context) {
 std::uint32_t translate_file(TranslationContext& context) {
   start_file(context);
   while (!(context.flags & AT_EOF)) {
-    if (!take_plain_lines(context)) handle_line(context);
+    if (!take_simple_lines(context)) handle_line(context);
   }
   close_streams(context);
   // After the close: promises never kept stop no output of a finished file.

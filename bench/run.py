@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""Benchmarks of tagwrt against the floor that cat sets on the same files.
+
+usage: bench/run.py [--tagwrt PATH] [--runs N] [--size MIB] [--work DIR]
+
+Generates the sources (bench/make_source.py), then times, alternating the
+two commands of each pair so that drift of the machine hits both alike:
+  1. translation to /dev/null against cat to /dev/null (the CPU cost),
+  2. translation to a file against cat to a file (what a user sees),
+  3. both again on marker-free text,
+  and start-up on a tiny file against cat of it.
+Then peak memory (maximum resident set size, from GNU time) on a 1 MiB and
+the big source. Needs python3 and GNU time (Debian package time).
+Prints medians and the ratio of medians, next to the targets.
+"""
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def timed(command):
+    """Wall seconds of one run of a shell command."""
+    start = time.perf_counter()
+    if subprocess.run(["/bin/sh", "-c", command], stdout=subprocess.DEVNULL,
+                      stderr=subprocess.DEVNULL).returncode != 0:
+        sys.exit("failed: " + command)
+    return time.perf_counter() - start
+
+
+def peak_memory(arguments):
+    """Maximum resident set size in KiB, as GNU time reports it."""
+    result = subprocess.run(["/usr/bin/time", "-f", "%M"] + arguments,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, check=True)
+    return int(result.stderr.decode().strip().splitlines()[-1])
+
+
+def pair(a, b, runs):
+    timed(a), timed(b)  # warm-up: files in the page cache
+    times_a, times_b = [], []
+    for _ in range(runs):
+        times_a.append(timed(a))
+        times_b.append(timed(b))
+    return statistics.median(times_a), statistics.median(times_b)
+
+
+def check_no_errors(tagwrt, source):
+    result = subprocess.run([tagwrt, source + ",/dev/null"], capture_output=True)
+    if b"No errors" not in result.stderr:
+        sys.exit("the translation of %s did not end with No errors" % source)
+    return result.stderr.decode().strip().splitlines()[-1]
+
+
+def generate(kind, size, path):
+    if not os.path.exists(path) or os.path.getsize(path) < size:
+        subprocess.run([sys.executable, os.path.join(HERE, "make_source.py"), kind,
+                        str(size), path], check=True)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--tagwrt", default=os.path.join(HERE, "..", "build", "release", "tagwrt"))
+    parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--size", type=int, default=256, help="MiB of the big sources")
+    parser.add_argument("--work", default="/tmp/tagwrt-bench")
+    options = parser.parse_args()
+    tagwrt = os.path.abspath(options.tagwrt)
+    os.makedirs(options.work, exist_ok=True)
+    big, plain, small, tiny = (os.path.join(options.work, n)
+                               for n in ("big.src", "plain.src", "small.src", "tiny.src"))
+    generate("marked", options.size << 20, big)
+    generate("plain", options.size << 20, plain)
+    generate("marked", 1 << 20, small)
+    with open(tiny, "w") as f:
+        f.write("^1:\tjmp\t<1\n")
+    for source in (big, plain, small):
+        check_no_errors(tagwrt, source)
+    out = os.path.join(options.work, "out.asm")
+    copy = os.path.join(options.work, "out.copy")
+
+    rows = []
+    for label, source in (("realistic", big), ("marker-free", plain)):
+        t, c = pair("%s %s,/dev/null" % (tagwrt, source), "cat %s > /dev/null" % source,
+                    options.runs)
+        rows.append(("%s, to /dev/null" % label, t, c, "5.0x" if source == big else ""))
+        t, c = pair("%s %s,%s" % (tagwrt, source, out), "cat %s > %s" % (source, copy),
+                    options.runs)
+        rows.append(("%s, to a file" % label, t, c, "1.3x" if source == big else ""))
+    t, c = pair("%s %s,/dev/null" % (tagwrt, tiny), "cat %s > /dev/null" % tiny,
+                options.runs * 5)
+    rows.append(("start-up, one tiny file", t, c, "1.5x"))
+    for path in (out, copy):
+        os.remove(path)
+
+    print("%d MiB sources, median of %d runs, alternating" % (options.size, options.runs))
+    print("%-28s %10s %10s %8s %8s" % ("", "tagwrt s", "cat s", "ratio", "target"))
+    for name, t, c, target in rows:
+        print("%-28s %10.3f %10.3f %7.2fx %8s" % (name, t, c, t / c, target))
+    memory = [(name, peak_memory([tagwrt, path + ",/dev/null"]))
+              for name, path in (("1 MiB", small), ("%d MiB" % options.size, big))]
+    print("peak memory: " + ", ".join("%s %d KiB" % m for m in memory)
+          + "  (target: below 4096 KiB, within 256 KiB of each other)")
+
+
+if __name__ == "__main__":
+    main()
