@@ -3,6 +3,9 @@ from dataclasses import dataclass, field
 from typing import Callable, Dict, List, Optional
 
 
+ANY_CONTENT = object()  # a wanted file whose content is not compared
+
+
 @dataclass
 class Case:
     name: str
@@ -12,7 +15,8 @@ class Case:
     stdout: Optional[bytes] = b""          # None: not compared
     stderr: Optional[bytes] = b""          # None: not compared
     status: int = 0
-    want_files: Dict[str, Optional[bytes]] = field(default_factory=dict)  # None: absent
+    # None: absent; ANY_CONTENT: present
+    want_files: Dict[str, object] = field(default_factory=dict)
     setup: Optional[Callable[[str], None]] = None  # called with the folder
     stdin_from: Optional[str] = None       # a file of the folder as stdin
     stdout_to: Optional[str] = None        # stdout into a file (or a device)

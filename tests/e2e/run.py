@@ -18,14 +18,16 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from case import Case  # noqa: E402
+from case import ANY_CONTENT  # noqa: E402
 
 
-def load_cases(path):
+def load_cases(path, command):
+    """A table's CASES, or what its cases(command) makes: cases that must
+    first measure the tool (memory limits) get the command that runs it."""
     spec = importlib.util.spec_from_file_location("cases", path)
     module = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(module)
-    return module.CASES
+    return module.cases(command) if hasattr(module, "cases") else module.CASES
 
 
 def write_files(folder, files):
@@ -126,6 +128,8 @@ def run_case(case, command):
                 problems.append("file %s missing\n" % name)
             elif name not in want_tree:
                 problems.append("unexpected file %s: %s\n" % (name, show(got_tree[name], 200)))
+            elif want_tree[name] is ANY_CONTENT:
+                continue
             elif want_tree[name] != got_tree[name]:
                 problems.append(describe_difference("file " + name, want_tree[name], got_tree[name]))
     return problems
@@ -137,11 +141,18 @@ def main():
     parser.add_argument("--tagwrt", required=True)
     parser.add_argument("--wrap", default="", help="command that runs the binary")
     parser.add_argument("-k", default="", help="run only cases whose name holds this")
+    parser.add_argument("--sanitized", action="store_true",
+                        help="the tool is built with sanitizers: no memory limits")
     options = parser.parse_args()
     command = shlex.split(options.wrap) + [os.path.abspath(options.tagwrt)]
-    passed = failed = 0
-    for case in load_cases(options.cases):
+    # Sanitizers and emulators reserve far more address space than the tool.
+    limits_work = not options.sanitized and not options.wrap
+    passed = failed = skipped = 0
+    for case in load_cases(options.cases, command if limits_work else None):
         if options.k not in case.name:
+            continue
+        if case.address_space_limit and not limits_work:
+            skipped += 1
             continue
         problems = run_case(case, command)
         if problems:
@@ -149,7 +160,7 @@ def main():
             print("FAIL %s\n  args: %s\n%s" % (case.name, case.args, "".join(problems)))
         else:
             passed += 1
-    print("%d passed, %d failed" % (passed, failed))
+    print("%d passed, %d failed, %d skipped" % (passed, failed, skipped))
     return 1 if failed or not passed else 0
 
 

@@ -1,0 +1,170 @@
+// Translates one source held in memory through translate_file and checks
+// what must always hold:
+//  - the character-at-a-time reference scanner gives the same bytes,
+//    diagnostics, count and counter;
+//  - the count returned is the number of well-formed diagnostic lines, and
+//    they come after a single separating newline exactly when there are any;
+//  - with destination and diagnostics on one stream (standard output), all
+//    of the translation comes before the first diagnostic;
+//  - the counter only grows, or comes to 0 once and stays there.
+// The first three bytes choose the settings: hexadecimal labels and the
+// prefix, then the first label number.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "translate/context.h"
+#include "translate/reference_scanner.h"
+#include "translate/scanner.h"
+
+namespace {
+
+using tagwrt::TranslationContext;
+
+struct Outcome {
+  std::string destination, diagnostics;
+  std::uint32_t errors = 0;
+  std::uint16_t counter = 0;
+};
+
+struct Settings {
+  bool hex = false;
+  std::string prefix;
+  std::uint16_t counter = 1;
+};
+
+[[noreturn]] void fail(const char* what) {
+  std::fprintf(stderr, "invariant broken: %s\n", what);
+  std::abort();
+}
+
+std::FILE* memory_source(std::string_view text) {
+  std::FILE* file = std::tmpfile();
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::rewind(file);
+  return file;
+}
+
+void prepare(TranslationContext& context, const Settings& settings,
+             std::string_view source) {
+  context.prefix = settings.prefix;
+  context.label_counter = settings.counter;
+  if (settings.hex) context.flags |= tagwrt::HEX_LABELS;
+  context.source = memory_source(source);
+  context.source_name = "f";
+}
+
+Outcome translate(const Settings& settings, std::string_view source,
+                  std::uint32_t (*scanner)(TranslationContext&)) {
+  TranslationContext context;
+  prepare(context, settings, source);
+  char *destination = nullptr, *diagnostics = nullptr;
+  std::size_t destination_size = 0, diagnostics_size = 0;
+  context.destination = open_memstream(&destination, &destination_size);
+  context.diagnostics = open_memstream(&diagnostics, &diagnostics_size);
+  Outcome outcome;
+  outcome.errors = scanner(context);
+  std::fclose(context.diagnostics);
+  outcome.destination.assign(destination, destination_size);
+  outcome.diagnostics.assign(diagnostics, diagnostics_size);
+  outcome.counter = context.label_counter;
+  std::free(destination);
+  std::free(diagnostics);
+  return outcome;
+}
+
+// Destination and diagnostics both on standard output, as with "a.src,.".
+// The tool tells standard output by its address, so it is swapped for a
+// memory stream while the file is translated (the GNU C library allows it).
+std::string translate_to_shared_stream(const Settings& settings,
+                                       std::string_view source) {
+  TranslationContext context;
+  prepare(context, settings, source);
+  char* shared = nullptr;
+  std::size_t shared_size = 0;
+  std::FILE* const real_stdout = stdout;
+  stdout = open_memstream(&shared, &shared_size);
+  context.destination = stdout;
+  context.diagnostics = stdout;
+  tagwrt::translate_file(context);
+  std::fclose(stdout);
+  stdout = real_stdout;
+  std::string result(shared, shared_size);
+  std::free(shared);
+  return result;
+}
+
+bool is_message(std::string_view text) {
+  for (std::string_view known :
+       {"Invalid character", "Line too long", "Reference to undefined label",
+        "Too many labels", "Read error"}) {
+    if (text == known) return true;
+  }
+  return false;
+}
+
+// "\n" then one "f(N): message\n" for each error, N from 1 on.
+void check_diagnostics(const Outcome& outcome) {
+  std::string_view rest = outcome.diagnostics;
+  if (outcome.errors == 0) {
+    if (!rest.empty()) fail("diagnostics without errors");
+    return;
+  }
+  if (!rest.starts_with('\n')) fail("no separating newline");
+  rest.remove_prefix(1);
+  std::uint32_t lines = 0;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    if (end == rest.npos) fail("unterminated diagnostic");
+    std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(end + 1);
+    if (!line.starts_with("f(")) fail("diagnostic without the source name");
+    line.remove_prefix(2);
+    const std::size_t close = line.find("): ");
+    if (close == 0 || close == line.npos) fail("diagnostic without a line");
+    if (line.substr(0, close).find_first_not_of("0123456789") != line.npos) {
+      fail("line number not decimal");
+    }
+    if (line[0] == '0') fail("line number 0");
+    if (!is_message(line.substr(close + 3))) fail("unknown message");
+    ++lines;
+  }
+  if (lines != outcome.errors) fail("count differs from the diagnostics");
+}
+
+void check_counter(std::uint16_t before, const Outcome& outcome) {
+  if (before == 0 && outcome.counter != 0) fail("counter left 0 by itself");
+  if (outcome.counter != 0 && outcome.counter < before) fail("counter went back");
+  const bool refused =
+      outcome.diagnostics.find("Too many labels") != std::string::npos;
+  if (refused && outcome.counter != 0) fail("refused a label with numbers left");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 3) return 0;
+  Settings settings;
+  settings.hex = data[0] & 1;
+  static const char* const prefixes[] = {"?", "L", ".L", "loc_", "\x01\x02", "a,b"};
+  settings.prefix = prefixes[(data[0] >> 1) % std::size(prefixes)];
+  settings.counter = static_cast<std::uint16_t>(data[1] | data[2] << 8);
+  if (data[0] & 0x80) settings.counter = static_cast<std::uint16_t>(65535 - data[1] % 8);
+  const std::string_view source(reinterpret_cast<const char*>(data) + 3, size - 3);
+
+  const Outcome fast = translate(settings, source, tagwrt::translate_file);
+  const Outcome plain = translate(settings, source, tagwrt::translate_file_by_char);
+  if (fast.destination != plain.destination) fail("destination differs");
+  if (fast.diagnostics != plain.diagnostics) fail("diagnostics differ");
+  if (fast.errors != plain.errors) fail("count differs");
+  if (fast.counter != plain.counter) fail("counter differs");
+  check_diagnostics(fast);
+  check_counter(settings.counter, fast);
+  if (translate_to_shared_stream(settings, source) != fast.destination + fast.diagnostics) {
+    fail("translation written after a diagnostic");
+  }
+  return 0;
+}
