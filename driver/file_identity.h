@@ -1,6 +1,6 @@
 // Questions about what an opened stream or a name really is. The answers
-// come from the operating system, so this is the one file that differs by
-// platform.
+// come from the operating system: file_identity_posix.cc and
+// file_identity_windows.cc answer them.
 #ifndef TAGWRT_DRIVER_FILE_IDENTITY_H_
 #define TAGWRT_DRIVER_FILE_IDENTITY_H_
 

@@ -1,6 +1,6 @@
 """One end-to-end case, and the console texts most cases expect."""
 from dataclasses import dataclass, field
-from typing import Callable, Dict, List, Optional
+from typing import Callable, Dict, List, Optional, Tuple
 
 
 ANY_CONTENT = object()  # a wanted file whose content is not compared
@@ -23,6 +23,10 @@ class Case:
     stdout_append: bool = False
     address_space_limit: int = 0
     timeout: int = 60
+    # Where the case holds. On Windows text mode reads CR LF as a newline,
+    # stops at Ctrl-Z and writes each newline as CR LF; cases that show the
+    # difference hold on one platform only.
+    platforms: Tuple[str, ...] = ("linux", "windows")
 
 
 BANNER = b"\nTagwright, vers 1.15\n\n"
@@ -30,6 +34,10 @@ NO_ERRORS = b"No errors\n"
 CANT_OPEN_SOURCE = b"Can't open source\n"
 CANT_OPEN_OUTPUT = b"Can't open output\n"
 WRITE_ERROR = b"Output file write error!  Aborting...\n"
+
+
+LINUX = ("linux",)
+WINDOWS = ("windows",)
 
 
 def progress(source, destination):

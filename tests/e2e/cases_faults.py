@@ -100,10 +100,10 @@ def cases(command):
              stdout=None, stderr=None, status=1, want_files={"junk.asm": ANY_CONTENT})
         for seed in range(3)
     ] + [
-        Case("NUL bytes pass in code and comments", ["nul.src"],
-             files={"nul.src": b"\x00^1\x00;\x00<1\x00\n\x00"},
-             stderr=BANNER + translated("nul.src", "nul.asm") + report(2),
-             want_files={"nul.asm": b"\x00?01\x00;\x00<1\x00\n\x00"}),
+        Case("NUL bytes pass in code and comments", ["zeros.src"],
+             files={"zeros.src": b"\x00^1\x00;\x00<1\x00\n\x00"},
+             stderr=BANNER + translated("zeros.src", "zeros.asm") + report(2),
+             want_files={"zeros.asm": b"\x00?01\x00;\x00<1\x00\n\x00"}),
         Case("a promise on line 69999 reported after 70000 lines", ["far.src"],
              files={"far.src": far},
              stdout=diagnostics("far.src", (69999, "Reference to undefined label")),

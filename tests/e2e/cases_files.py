@@ -2,7 +2,7 @@
 texts and exit status."""
 import os
 
-from case import (BANNER, CANT_OPEN_OUTPUT, CANT_OPEN_SOURCE, NO_ERRORS,
+from case import (BANNER, CANT_OPEN_OUTPUT, CANT_OPEN_SOURCE, LINUX, NO_ERRORS,
                   WRITE_ERROR, Case, diagnostics, errors, progress, report,
                   translated)
 
@@ -98,7 +98,7 @@ CASES = [
     Case("a failing read is an error of the file", ["/proc/self/mem,out"],
          stdout=diagnostics("/proc/self/mem", (1, "Read error")),
          stderr=BANNER + progress("/proc/self/mem", "out") + errors(1) + report(1),
-         status=1, want_files={"out": b""}),
+         status=1, want_files={"out": b""}, platforms=LINUX),
 
     # The source is never emptied, by whatever route it is named again.
     refused_output("same file by name", ["a.src,a.src"], "a.src"),
@@ -116,10 +116,10 @@ CASES = [
     Case("write error on a file is fatal, earlier files stay",
          ["a.src", "a.src,/dev/full", "b.src"], files={"a.src": SRC, "b.src": SRC},
          stderr=BANNER + translated("a.src", "a.asm") + progress("a.src", "/dev/full")
-         + WRITE_ERROR, status=1, want_files={"a.asm": ASM}),
+         + WRITE_ERROR, status=1, want_files={"a.asm": ASM}, platforms=LINUX),
     Case("write error on standard output is fatal", ["a.src,."], files={"a.src": SRC},
          stdout_to="/dev/full", stderr=BANNER + progress("a.src", ".") + WRITE_ERROR,
-         status=1),
+         status=1, platforms=LINUX),
 
     Case("errors are counted per file; status 1 stays", ["bad.src", "good.src"],
          files={"bad.src": b"jmp <1\n^1:\n\tjmp <2\n", "good.src": b"^2\n"},

@@ -1,7 +1,8 @@
 """Jobfiles: "@name" hands out the words of a file in its place."""
 import os
 
-from case import (BANNER, CANT_OPEN_SOURCE, Case, progress, report, translated)
+from case import (BANNER, CANT_OPEN_SOURCE, LINUX, Case, progress, report,
+                  translated)
 
 SRC = b"^1: jmp <1\n"
 
@@ -68,6 +69,6 @@ CASES = [
           want_files={"a.asm": asm(1)}),
     Case("a directory is no jobfile", ["@d"], setup=directory("d"), status=1,
          stderr=BANNER + b"\nCan't open jobfile: @d\n"),
-    fatal("a jobfile that cannot be read", ["@/proc/self/mem"], {},
-          b"\nError reading jobfile: @/proc/self/mem\n"),
+    Case("a jobfile that cannot be read", ["@/proc/self/mem"], status=1,
+         stderr=BANNER + b"\nError reading jobfile: @/proc/self/mem\n", platforms=LINUX),
 ]

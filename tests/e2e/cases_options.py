@@ -1,6 +1,6 @@
 """The options s=, p=, +x and -x among the file specifications."""
-from case import (BANNER, CANT_OPEN_SOURCE, Case, diagnostics, errors, progress,
-                  report, report_hex, translated)
+from case import (BANNER, CANT_OPEN_SOURCE, LINUX, Case, diagnostics, errors,
+                  progress, report, report_hex, translated)
 
 SRC = b"^1: jmp >2\n^2: jmp <1\n"
 
@@ -10,11 +10,12 @@ def labels(first, second, prefix=b"?"):
                                                   prefix, second, prefix, first)
 
 
-def run(name, args, files, wanted, end_report, status=0, stdout=b""):
+def run(name, args, files, wanted, end_report, status=0, stdout=b"",
+        platforms=("linux", "windows")):
     stderr = BANNER + b"".join(translated(f, f.replace(".src", ".asm"))
                                for f in args if f.endswith(".src")) + end_report
     return Case(name, args, files=files, stderr=stderr, status=status, stdout=stdout,
-                want_files=wanted)
+                want_files=wanted, platforms=platforms)
 
 
 def invalid(argument):
@@ -40,8 +41,9 @@ CASES = [
         {"a.asm": labels(b"01", b"02", b"loc_")}, report(3)),
     run("a comma belongs to the prefix", ["p=a,b", "a.src"], {"a.src": SRC},
         {"a.asm": labels(b"01", b"02", b"a,b")}, report(3)),
+    # A Windows command line holds at most 32767 characters.
     run("a long prefix", ["p=" + "L" * 100000, "a.src"], {"a.src": SRC},
-        {"a.asm": labels(b"01", b"02", b"L" * 100000)}, report(3)),
+        {"a.asm": labels(b"01", b"02", b"L" * 100000)}, report(3), platforms=LINUX),
     run("s=4294967295 is 65535", ["s=4294967295", "a.src"], {"a.src": b"^1\n"},
         {"a.asm": b"?65535\n"}, report(0)),
     Case("options alone give the banner and the report", ["s=7", "p=x", "-x"],

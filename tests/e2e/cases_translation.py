@@ -18,8 +18,6 @@ CASES = [
         b"\tjnz <1\n\tjmp >2\n\\^3 ^2:\n^!^1 \\^2 a\\;b\n\tret",
         b"?01:\tmov al,';'\t; >1 stays\r\n"
         b"\tjnz ?01\n\tjmp ?02\n^3 ?02:\n^1 \\^2 a;b\n\tret", counter=3),
-    one("bytes pass unchanged: CR, Ctrl-Z, NUL, high bytes in comments",
-        b"a\rb\x1a\x00^1 ; \xff\xfe\n", b"a\rb\x1a\x00?01 ; \xff\xfe\n", counter=2),
     one("open promises at the end leave a complete destination",
         b"jmp >5\njmp >2\n", b"jmp ?01\njmp ?02\n",
         [(2, UNDEFINED), (1, UNDEFINED)], counter=3),

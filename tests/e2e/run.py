@@ -4,13 +4,20 @@ standard output, standard error, the exit status and the files of the
 case's folder afterwards.
 
 usage: run.py CASES.py --tagwrt PATH [--wrap "COMMAND ..."] [-k PATTERN]
+              [--platform linux|windows] [--sanitized]
 
-A cases module defines CASES, a list of Case rows (see case.py).
+A cases module defines CASES, a list of Case rows (see case.py), or a
+function cases(command) that makes them.
+
+The expected bytes are written once, as on Linux. For Windows the runner
+turns them into what Windows text mode writes: every newline the tool
+writes (one that no carriage return comes right before) becomes CR LF.
 """
 import argparse
 import difflib
 import importlib.util
 import os
+import re
 import resource
 import shlex
 import subprocess
@@ -74,6 +81,13 @@ def describe_difference(what, want, got):
     return "".join(lines) or "%s differs\n" % what
 
 
+def as_written_on(platform, data):
+    """The expected bytes of what the tool writes, for the platform."""
+    if platform != "windows" or not isinstance(data, bytes):
+        return data
+    return re.sub(b"(?<!\r)\n", b"\r\n", data)
+
+
 def limit_resources(case):
     def apply():
         if case.address_space_limit:
@@ -82,7 +96,7 @@ def limit_resources(case):
     return apply
 
 
-def run_case(case, command):
+def run_case(case, command, platform):
     problems = []
     with tempfile.TemporaryDirectory(prefix="tagwrt-e2e-") as folder:
         write_files(folder, case.files)
@@ -110,10 +124,12 @@ def run_case(case, command):
             for f in (stdin_file, stdout_file):
                 if f:
                     f.close()
-        if case.stdout is not None and not case.stdout_to and result.stdout != case.stdout:
-            problems.append(describe_difference("stdout", case.stdout, result.stdout))
-        if case.stderr is not None and result.stderr != case.stderr:
-            problems.append(describe_difference("stderr", case.stderr, result.stderr))
+        want_stdout = as_written_on(platform, case.stdout)
+        want_stderr = as_written_on(platform, case.stderr)
+        if want_stdout is not None and not case.stdout_to and result.stdout != want_stdout:
+            problems.append(describe_difference("stdout", want_stdout, result.stdout))
+        if want_stderr is not None and result.stderr != want_stderr:
+            problems.append(describe_difference("stderr", want_stderr, result.stderr))
         if result.returncode != case.status:
             problems.append("exit status %d, wanted %d\n" % (result.returncode, case.status))
         want_tree = dict(before)
@@ -121,7 +137,7 @@ def run_case(case, command):
             if content is None:
                 want_tree.pop(name, None)
             else:
-                want_tree[name] = content
+                want_tree[name] = as_written_on(platform, content)
         got_tree = read_tree(folder)
         for name in sorted(set(want_tree) | set(got_tree)):
             if name not in got_tree:
@@ -141,6 +157,7 @@ def main():
     parser.add_argument("--tagwrt", required=True)
     parser.add_argument("--wrap", default="", help="command that runs the binary")
     parser.add_argument("-k", default="", help="run only cases whose name holds this")
+    parser.add_argument("--platform", default="linux", choices=["linux", "windows"])
     parser.add_argument("--sanitized", action="store_true",
                         help="the tool is built with sanitizers: no memory limits")
     options = parser.parse_args()
@@ -151,10 +168,11 @@ def main():
     for case in load_cases(options.cases, command if limits_work else None):
         if options.k not in case.name:
             continue
-        if case.address_space_limit and not limits_work:
+        if (case.address_space_limit and not limits_work) or \
+                options.platform not in case.platforms:
             skipped += 1
             continue
-        problems = run_case(case, command)
+        problems = run_case(case, command, options.platform)
         if problems:
             failed += 1
             print("FAIL %s\n  args: %s\n%s" % (case.name, case.args, "".join(problems)))
