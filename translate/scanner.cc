@@ -19,10 +19,13 @@
 // digit. After a marker the window jumps past the digit, so the character
 // right after a digit is never itself taken as a marker.
 //
-// For speed the source is read in runs (source_input.h): a code part that
-// lies whole in the stream's buffer is looked at where it lies; one that
-// spans two reads, or holds an escaped semicolon, is copied into the line
-// buffer first.
+// That is the general way, one line at a time. Most lines take a faster
+// one (take_simple_lines): the source is read in runs (source_input.h),
+// and a line that lies whole in what the stream has buffered, ends its code
+// part within the limit and holds no invalid byte is handled where it lies,
+// found by masks of 64 bytes at a time; the text between its markers goes
+// to the destination in long runs. Both ways give the same bytes: the
+// tests hold them against a plain character-at-a-time scanner.
 #include "translate/scanner.h"
 
 #include <algorithm>
@@ -55,8 +58,7 @@ bool is_unescaped_semicolon(std::string_view bytes, std::size_t at) {
   return bytes[at] == ';' && (at == 0 || bytes[at - 1] != '\\');
 }
 
-// The code part of the next line, where it lies in the source's buffer or
-// copied into the line buffer.
+// Collects the code part of the next line into the line buffer.
 std::string_view collect_line(TranslationContext& context) {
   const std::uint32_t line = context.line_number + 1;
   char* const collected = context.line.data();
@@ -67,12 +69,6 @@ std::string_view collect_line(TranslationContext& context) {
     if (bytes.empty()) break;
     const std::size_t limit = std::min(bytes.size(), LINE_LIMIT - n);
     const std::size_t k = find_line_stop(bytes.substr(0, limit));
-    if (n == 0 && k < limit &&
-        (bytes[k] == '\n' || is_unescaped_semicolon(bytes, k))) {
-      take_source_bytes(context, k + 1);
-      if (bytes[k] == '\n') context.flags |= LINE_ENDED;
-      return bytes.substr(0, k + 1);
-    }
     std::memcpy(collected + n, bytes.data(), k);
     n += k;
     take_source_bytes(context, k);
