@@ -19,16 +19,12 @@
 #include "translate/context.h"
 #include "translate/reference_scanner.h"
 #include "translate/scanner.h"
+#include "translate/translate_fixture.h"
 
 namespace {
 
+using tagwrt::Translation;
 using tagwrt::TranslationContext;
-
-struct Outcome {
-  std::string destination, diagnostics;
-  std::uint32_t errors = 0;
-  std::uint16_t counter = 0;
-};
 
 struct Settings {
   bool hex = false;
@@ -41,39 +37,17 @@ struct Settings {
   std::abort();
 }
 
+void apply(const Settings& settings, TranslationContext& context) {
+  context.prefix = settings.prefix;
+  context.label_counter = settings.counter;
+  if (settings.hex) context.flags |= tagwrt::HEX_LABELS;
+}
+
 std::FILE* memory_source(std::string_view text) {
   std::FILE* file = std::tmpfile();
   std::fwrite(text.data(), 1, text.size(), file);
   std::rewind(file);
   return file;
-}
-
-void prepare(TranslationContext& context, const Settings& settings,
-             std::string_view source) {
-  context.prefix = settings.prefix;
-  context.label_counter = settings.counter;
-  if (settings.hex) context.flags |= tagwrt::HEX_LABELS;
-  context.source = memory_source(source);
-  context.source_name = "f";
-}
-
-Outcome translate(const Settings& settings, std::string_view source,
-                  std::uint32_t (*scanner)(TranslationContext&)) {
-  TranslationContext context;
-  prepare(context, settings, source);
-  char *destination = nullptr, *diagnostics = nullptr;
-  std::size_t destination_size = 0, diagnostics_size = 0;
-  context.destination = open_memstream(&destination, &destination_size);
-  context.diagnostics = open_memstream(&diagnostics, &diagnostics_size);
-  Outcome outcome;
-  outcome.errors = scanner(context);
-  std::fclose(context.diagnostics);
-  outcome.destination.assign(destination, destination_size);
-  outcome.diagnostics.assign(diagnostics, diagnostics_size);
-  outcome.counter = context.label_counter;
-  std::free(destination);
-  std::free(diagnostics);
-  return outcome;
 }
 
 // Destination and diagnostics both on standard output, as with "a.src,.".
@@ -82,7 +56,9 @@ Outcome translate(const Settings& settings, std::string_view source,
 std::string translate_to_shared_stream(const Settings& settings,
                                        std::string_view source) {
   TranslationContext context;
-  prepare(context, settings, source);
+  apply(settings, context);
+  context.source = memory_source(source);
+  context.source_name = "t.src";
   char* shared = nullptr;
   std::size_t shared_size = 0;
   std::FILE* const real_stdout = stdout;
@@ -106,8 +82,8 @@ bool is_message(std::string_view text) {
   return false;
 }
 
-// "\n" then one "f(N): message\n" for each error, N from 1 on.
-void check_diagnostics(const Outcome& outcome) {
+// "\n" then one "t.src(N): message\n" for each error, N from 1 on.
+void check_diagnostics(const Translation& outcome) {
   std::string_view rest = outcome.diagnostics;
   if (outcome.errors == 0) {
     if (!rest.empty()) fail("diagnostics without errors");
@@ -121,8 +97,8 @@ void check_diagnostics(const Outcome& outcome) {
     if (end == rest.npos) fail("unterminated diagnostic");
     std::string_view line = rest.substr(0, end);
     rest.remove_prefix(end + 1);
-    if (!line.starts_with("f(")) fail("diagnostic without the source name");
-    line.remove_prefix(2);
+    if (!line.starts_with("t.src(")) fail("diagnostic without the source name");
+    line.remove_prefix(6);
     const std::size_t close = line.find("): ");
     if (close == 0 || close == line.npos) fail("diagnostic without a line");
     if (line.substr(0, close).find_first_not_of("0123456789") != line.npos) {
@@ -135,12 +111,13 @@ void check_diagnostics(const Outcome& outcome) {
   if (lines != outcome.errors) fail("count differs from the diagnostics");
 }
 
-void check_counter(std::uint16_t before, const Outcome& outcome) {
-  if (before == 0 && outcome.counter != 0) fail("counter left 0 by itself");
-  if (outcome.counter != 0 && outcome.counter < before) fail("counter went back");
+void check_counter(std::uint16_t before, std::uint16_t after,
+                   const Translation& outcome) {
+  if (before == 0 && after != 0) fail("counter left 0 by itself");
+  if (after != 0 && after < before) fail("counter went back");
   const bool refused =
       outcome.diagnostics.find("Too many labels") != std::string::npos;
-  if (refused && outcome.counter != 0) fail("refused a label with numbers left");
+  if (refused && after != 0) fail("refused a label with numbers left");
 }
 
 }  // namespace
@@ -155,14 +132,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (data[0] & 0x80) settings.counter = static_cast<std::uint16_t>(65535 - data[1] % 8);
   const std::string_view source(reinterpret_cast<const char*>(data) + 3, size - 3);
 
-  const Outcome fast = translate(settings, source, tagwrt::translate_file);
-  const Outcome plain = translate(settings, source, tagwrt::translate_file_by_char);
+  TranslationContext fast_context, plain_context;
+  apply(settings, fast_context);
+  apply(settings, plain_context);
+  const Translation fast = tagwrt::translate_text(fast_context, source);
+  const Translation plain = tagwrt::translate_text(
+      plain_context, source, tagwrt::translate_file_by_char);
   if (fast.destination != plain.destination) fail("destination differs");
   if (fast.diagnostics != plain.diagnostics) fail("diagnostics differ");
   if (fast.errors != plain.errors) fail("count differs");
-  if (fast.counter != plain.counter) fail("counter differs");
+  if (fast_context.label_counter != plain_context.label_counter) {
+    fail("counter differs");
+  }
   check_diagnostics(fast);
-  check_counter(settings.counter, fast);
+  check_counter(settings.counter, fast_context.label_counter, fast);
   if (translate_to_shared_stream(settings, source) != fast.destination + fast.diagnostics) {
     fail("translation written after a diagnostic");
   }

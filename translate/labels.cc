@@ -55,6 +55,20 @@ void refer_forward(TranslationContext& context, int digit) {
   emit_label(context, slot.forward_value);
 }
 
+void apply_marker(TranslationContext& context, char marker, int digit) {
+  switch (marker) {
+  case '^':
+    define_label(context, digit);
+    break;
+  case '<':
+    refer_back(context, digit);
+    break;
+  default:
+    refer_forward(context, digit);
+    break;
+  }
+}
+
 void close_label_scope(TranslationContext& context) {
   for (const LabelSlot& slot : context.slots) {
     if (slot.forward_line != 0) {

@@ -17,6 +17,9 @@ void refer_back(TranslationContext& context, int digit);
 // fresh one if none is yet.
 void refer_forward(TranslationContext& context, int digit);
 
+// The action of a marker ("^", "<" or ">") on the slot of digit.
+void apply_marker(TranslationContext& context, char marker, int digit);
+
 // Reports every promise still open, in digit order, then empties all slots.
 void close_label_scope(TranslationContext& context);
 

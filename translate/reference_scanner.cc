@@ -69,20 +69,6 @@ std::size_t collect_line(TranslationContext& context) {
 bool is_marker(char ch) { return ch == '^' || ch == '<' || ch == '>'; }
 bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 
-void apply_marker(TranslationContext& context, char marker, int digit) {
-  switch (marker) {
-  case '^':
-    define_label(context, digit);
-    break;
-  case '<':
-    refer_back(context, digit);
-    break;
-  default:
-    refer_forward(context, digit);
-    break;
-  }
-}
-
 void scan_markers(TranslationContext& context, std::string_view line) {
   const auto n = static_cast<std::ptrdiff_t>(line.size());
   std::ptrdiff_t j = -1;  // the character before a possible marker

@@ -5,49 +5,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <string>
-#include <vector>
 
 #include "translate/scanner.h"
+#include "translate/translate_fixture.h"
 
 namespace tagwrt {
 namespace {
 
-struct Outcome {
-  std::string destination, diagnostics;
-  std::uint32_t errors;
-  std::uint16_t counter;
-};
-
-using Translate = std::uint32_t (*)(TranslationContext&);
-
-Outcome run(Translate translate, const std::string& source,
-            std::size_t stream_buffer) {
-  TranslationContext context;
-  context.label_counter = 65500;  // pass the wrap now and then
-  std::vector<char> buffer(stream_buffer);
-  context.source = std::tmpfile();
-  std::setvbuf(context.source, buffer.data(), _IOFBF, buffer.size());
-  std::fwrite(source.data(), 1, source.size(), context.source);
-  std::rewind(context.source);
-  char* destination = nullptr;
-  char* diagnostics = nullptr;
-  std::size_t destination_size = 0, diagnostics_size = 0;
-  context.destination = open_memstream(&destination, &destination_size);
-  context.diagnostics = open_memstream(&diagnostics, &diagnostics_size);
-  context.source_name = "r";
-  Outcome outcome;
-  outcome.errors = translate(context);
-  std::fclose(context.diagnostics);
-  outcome.destination.assign(destination, destination_size);
-  outcome.diagnostics.assign(diagnostics, diagnostics_size);
-  outcome.counter = context.label_counter;
-  std::free(destination);
-  std::free(diagnostics);
-  return outcome;
+void expect_same(const Translation& want, const Translation& got,
+                 std::uint16_t want_counter, std::uint16_t got_counter) {
+  ASSERT_EQ(want.destination, got.destination);
+  ASSERT_EQ(want.diagnostics, got.diagnostics);
+  ASSERT_EQ(want.errors, got.errors);
+  ASSERT_EQ(want_counter, got_counter);
 }
 
 // Text built from the pieces the scanner cares about, with lines of every
@@ -78,12 +50,14 @@ TEST(ReferenceScanner, FastScannerGivesTheSameResult) {
   for (int round = 0; round < 60; ++round) {
     const std::string source = random_source(random, 1 + random() % 20000);
     for (std::size_t stream_buffer : {1, 3, 511, 512, 513, 32768}) {
-      const Outcome want = run(translate_file_by_char, source, stream_buffer);
-      const Outcome got = run(translate_file, source, stream_buffer);
-      ASSERT_EQ(want.destination, got.destination) << round << "/" << stream_buffer;
-      ASSERT_EQ(want.diagnostics, got.diagnostics) << round << "/" << stream_buffer;
-      ASSERT_EQ(want.errors, got.errors);
-      ASSERT_EQ(want.counter, got.counter);
+      SCOPED_TRACE(std::to_string(round) + "/" + std::to_string(stream_buffer));
+      TranslationContext plain, fast;
+      plain.label_counter = fast.label_counter = 65500;  // pass the wrap too
+      const Translation want =
+          translate_text(plain, source, translate_file_by_char, stream_buffer);
+      const Translation got =
+          translate_text(fast, source, translate_file, stream_buffer);
+      expect_same(want, got, plain.label_counter, fast.label_counter);
     }
   }
 }

@@ -93,20 +93,6 @@ std::string_view collect_line(TranslationContext& context) {
 
 bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 
-void apply_marker(TranslationContext& context, char marker, int digit) {
-  switch (marker) {
-  case '^':
-    define_label(context, digit);
-    break;
-  case '<':
-    refer_back(context, digit);
-    break;
-  default:
-    refer_forward(context, digit);
-    break;
-  }
-}
-
 // Replaces the markers of text[from, end): writes what stands before each
 // one, from text[written] on, then its label. Returns how far text is
 // written; the caller writes the rest. A marker at `from` has nothing

@@ -16,9 +16,15 @@ struct Translation {
   std::uint32_t errors = 0;
 };
 
+using Scanner = std::uint32_t (*)(TranslationContext&);
+
 // Translates source as the file "t.src" with the run-wide settings that
-// context holds; context keeps the advanced counter.
-Translation translate_text(TranslationContext& context, std::string_view source);
+// context holds; context keeps the advanced counter. The scanner may be
+// another than translate_file, and the source stream may be given a buffer
+// of its own size (0: the stream's default).
+Translation translate_text(TranslationContext& context, std::string_view source,
+                           Scanner scanner = nullptr,
+                           std::size_t stream_buffer = 0);
 
 // The same with a fresh context: prefix "?", counter 1, decimal labels.
 Translation translate_text(std::string_view source);
