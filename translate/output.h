@@ -1,9 +1,9 @@
 // Writing to the destination and reporting errors of the source.
 //
 // Translated text is gathered in the context's output buffer and reaches
-// the destination stream in runs: when the buffer is full, before the
-// source is asked for more input (so that a terminal shows each line as it
-// is done), before the first diagnostic of a file (so that on a shared
+// the destination stream in runs: when the buffer is full, before standard
+// input is asked for more (so that a terminal shows each line as it is
+// done), before the first diagnostic of a file (so that on a shared
 // standard output the diagnostics follow the text written before them), and
 // when the file ends.
 #ifndef TAGWRT_TRANSLATE_OUTPUT_H_

@@ -54,7 +54,9 @@ void take(TranslationContext& context, std::size_t count) {
 std::string_view source_bytes(TranslationContext& context, std::uint32_t line) {
   std::string_view bytes = buffered(context);
   if (!bytes.empty() || context.flags & AT_EOF) return bytes;
-  flush_output(context);
+  // Standard input may be a terminal or a pipe that makes the read wait:
+  // what is done so far goes out first. A file only waits for the disk.
+  if (context.source == stdin) flush_output(context);
   const int first = std::getc(context.source);
   if (first == EOF) {
     if (std::ferror(context.source)) {

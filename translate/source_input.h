@@ -13,9 +13,9 @@
 namespace tagwrt {
 
 // The bytes on hand, at least one; empty at the end of the source, which
-// sets AT_EOF. When nothing is on hand the gathered output is handed on
-// first, then the stream reads more; a failing read is reported against
-// line as "Read error" and taken as the end.
+// sets AT_EOF. When nothing is on hand the stream reads more, and from
+// standard input the gathered output is handed on first; a failing read is
+// reported against line as "Read error" and taken as the end.
 std::string_view source_bytes(TranslationContext& context, std::uint32_t line);
 
 // Takes count bytes of those that source_bytes showed.
