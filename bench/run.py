@@ -6,7 +6,8 @@ usage: bench/run.py [--tagwrt PATH] [--runs N] [--size MIB] [--work DIR]
 Generates the sources (bench/make_source.py), then times, alternating the
 two commands of each pair so that drift of the machine hits both alike:
   1. translation to /dev/null against cat to /dev/null (the CPU cost),
-  2. translation to a file against cat to a file (what a user sees),
+  2. translation to a file against cat to a file (what a user sees), and
+     against dd, which copies through user space as a filter must,
   3. both again on marker-free text,
   and start-up on a tiny file against cat of it.
 Then peak memory (maximum resident set size, from GNU time) on a 1 MiB and
@@ -90,14 +91,21 @@ def main():
         t, c = pair("%s %s,%s" % (tagwrt, source, out), "cat %s > %s" % (source, copy),
                     options.runs)
         rows.append(("%s, to a file" % label, t, c, "1.3x" if source == big else ""))
+        if source == big:
+            # cat copies file to file inside the kernel (copy_file_range);
+            # dd copies through user space, as any filter must.
+            t, c = pair("%s %s,%s" % (tagwrt, source, out),
+                        "dd if=%s of=%s bs=64K status=none" % (source, copy), options.runs)
+            rows.append(("%s, to a file, vs dd" % label, t, c, ""))
     t, c = pair("%s %s,/dev/null" % (tagwrt, tiny), "cat %s > /dev/null" % tiny,
                 options.runs * 5)
     rows.append(("start-up, one tiny file", t, c, "1.5x"))
     for path in (out, copy):
         os.remove(path)
 
-    print("%d MiB sources, median of %d runs, alternating" % (options.size, options.runs))
-    print("%-28s %10s %10s %8s %8s" % ("", "tagwrt s", "cat s", "ratio", "target"))
+    print("%d MiB sources, median of %d runs, alternating; the floor is cat, or dd"
+          % (options.size, options.runs))
+    print("%-28s %10s %10s %8s %8s" % ("", "tagwrt s", "floor s", "ratio", "target"))
     for name, t, c, target in rows:
         print("%-28s %10.3f %10.3f %7.2fx %8s" % (name, t, c, t / c, target))
     memory = [(name, peak_memory([tagwrt, path + ",/dev/null"]))
