@@ -28,14 +28,6 @@ int read_char(TranslationContext& context, std::uint32_t line) {
   return ch;
 }
 
-void start_file(TranslationContext& context) {
-  context.slots = {};
-  context.line_number = 0;
-  context.error_count = 0;
-  context.flags &= HEX_LABELS;
-  context.output_used = 0;
-}
-
 // Fills the line buffer with the code part of the next line; returns its
 // length.
 std::size_t collect_line(TranslationContext& context) {

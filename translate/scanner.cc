@@ -45,15 +45,6 @@
 namespace tagwrt {
 namespace {
 
-void start_file(TranslationContext& context) {
-  context.slots = {};
-  context.line_number = 0;
-  context.error_count = 0;
-  context.flags &= HEX_LABELS;
-  context.output_used = 0;
-  context.input_byte_held = false;
-}
-
 bool is_unescaped_semicolon(std::string_view bytes, std::size_t at) {
   return bytes[at] == ';' && (at == 0 || bytes[at - 1] != '\\');
 }
@@ -275,6 +266,15 @@ void handle_line(TranslationContext& context) {
 }
 
 }  // namespace
+
+void start_file(TranslationContext& context) {
+  context.slots = {};
+  context.line_number = 0;
+  context.error_count = 0;
+  context.flags &= HEX_LABELS;
+  context.output_used = 0;
+  context.input_byte_held = false;
+}
 
 void close_streams(TranslationContext& context) {
   flush_output(context);

@@ -15,6 +15,10 @@ namespace tagwrt {
 // close or flush of the destination is fatal.
 std::uint32_t translate_file(TranslationContext& context);
 
+// The start of a file: empty slots, line number and error count 0, the
+// per-file flags cleared; counter, prefix and HEX_LABELS stay.
+void start_file(TranslationContext& context);
+
 // The end of a file: hands on the gathered output, closes the source and
 // the destination (standard input and output excepted, standard output is
 // flushed); a failed close or flush of the destination is fatal.
