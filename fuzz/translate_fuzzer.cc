@@ -43,13 +43,6 @@ void apply(const Settings& settings, TranslationContext& context) {
   if (settings.hex) context.flags |= tagwrt::HEX_LABELS;
 }
 
-std::FILE* memory_source(std::string_view text) {
-  std::FILE* file = std::tmpfile();
-  std::fwrite(text.data(), 1, text.size(), file);
-  std::rewind(file);
-  return file;
-}
-
 // Destination and diagnostics both on standard output, as with "a.src,.".
 // The tool tells standard output by its address, so it is swapped for a
 // memory stream while the file is translated (the GNU C library allows it).
@@ -57,7 +50,7 @@ std::string translate_to_shared_stream(const Settings& settings,
                                        std::string_view source) {
   TranslationContext context;
   apply(settings, context);
-  context.source = memory_source(source);
+  context.source = tagwrt::memory_source(source);
   context.source_name = "t.src";
   char* shared = nullptr;
   std::size_t shared_size = 0;

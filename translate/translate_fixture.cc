@@ -7,20 +7,14 @@
 #include "translate/scanner.h"
 
 namespace tagwrt {
-namespace {
 
-std::FILE* file_holding(std::string_view text, std::vector<char>& buffer) {
-  std::FILE* file = std::tmpfile();
+std::FILE* memory_source(std::string_view text) {
+  std::FILE* file = text.empty() ? std::tmpfile()
+                                 : fmemopen(const_cast<char*>(text.data()),
+                                            text.size(), "r");
   if (file == nullptr) std::abort();
-  if (!buffer.empty()) {
-    std::setvbuf(file, buffer.data(), _IOFBF, buffer.size());
-  }
-  std::fwrite(text.data(), 1, text.size(), file);
-  std::rewind(file);
   return file;
 }
-
-}  // namespace
 
 Translation translate_text(TranslationContext& context,
                            std::string_view source, Scanner scanner,
@@ -30,7 +24,10 @@ Translation translate_text(TranslationContext& context,
   std::size_t destination_size = 0;
   std::size_t diagnostics_size = 0;
   std::vector<char> buffer(stream_buffer);
-  context.source = file_holding(source, buffer);
+  context.source = memory_source(source);
+  if (!buffer.empty()) {
+    std::setvbuf(context.source, buffer.data(), _IOFBF, buffer.size());
+  }
   context.destination = open_memstream(&destination, &destination_size);
   context.diagnostics = open_memstream(&diagnostics, &diagnostics_size);
   context.source_name = "t.src";

@@ -3,6 +3,7 @@
 #define TAGWRT_TRANSLATE_TRANSLATE_FIXTURE_H_
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,9 @@ struct Translation {
 };
 
 using Scanner = std::uint32_t (*)(TranslationContext&);
+
+// A stream that reads text from memory; the text must outlive it.
+std::FILE* memory_source(std::string_view text);
 
 // Translates source as the file "t.src" with the run-wide settings that
 // context holds; context keeps the advanced counter. The scanner may be
