@@ -38,18 +38,13 @@ void flush_output(TranslationContext& context) {
   context.output_used = 0;
 }
 
-void emit_text(TranslationContext& context, std::string_view text) {
-  if (context.flags & ERROR_SEEN) return;
-  if (text.size() > context.output.size() - context.output_used) {
-    flush_output(context);
-    if (text.size() >= context.output.size()) {  // a long prefix, say
-      write_or_die(context.destination, text);
-      return;
-    }
+void emit_long_text(TranslationContext& context, std::string_view text) {
+  flush_output(context);
+  if (text.size() >= context.output.size()) {  // a long prefix, say
+    write_or_die(context.destination, text);
+    return;
   }
-  std::copy(text.begin(), text.end(),
-            context.output.begin() + context.output_used);
-  context.output_used += text.size();
+  emit_text(context, text);
 }
 
 void emit_label(TranslationContext& context, std::uint16_t value) {

@@ -9,6 +9,7 @@
 #ifndef TAGWRT_TRANSLATE_OUTPUT_H_
 #define TAGWRT_TRANSLATE_OUTPUT_H_
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -16,8 +17,21 @@
 
 namespace tagwrt {
 
-// Writes a run of characters to the destination unless ERROR_SEEN.
-void emit_text(TranslationContext& context, std::string_view text);
+// emit_text when the run does not fit the output buffer.
+void emit_long_text(TranslationContext& context, std::string_view text);
+
+// Writes a run of characters to the destination unless ERROR_SEEN. Inline:
+// it runs for nearly every piece of every line.
+inline void emit_text(TranslationContext& context, std::string_view text) {
+  if (context.flags & ERROR_SEEN) return;
+  if (text.size() > context.output.size() - context.output_used) {
+    emit_long_text(context, text);
+    return;
+  }
+  std::copy(text.begin(), text.end(),
+            context.output.begin() + context.output_used);
+  context.output_used += text.size();
+}
 
 // Writes ch to the destination unless ERROR_SEEN.
 inline void emit_char(TranslationContext& context, char ch) {

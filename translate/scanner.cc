@@ -159,7 +159,7 @@ struct LineShape {
   std::size_t length = 0;   // the whole line; 0 when it is not simple
   std::size_t code = 0;     // the code part, its newline or ";" included
   bool has_marker = false;  // a marker character stands in the code part
-  bool has_escape = false;  // so does an escaped semicolon
+  std::uint64_t escapes = 0;  // the ";" of each escaped one, from the start
 };
 
 // Measures the line with searches that go as far as they must.
@@ -182,12 +182,12 @@ LineShape measure_line(std::string_view bytes) {
 [[gnu::always_inline]] inline std::optional<LineShape> shape_from_masks(
     const LineMasks& masks, std::string_view bytes) {
   std::uint64_t stops = masks.stop;
-  bool has_escape = false;
+  std::uint64_t escapes = 0;
   for (;; stops &= stops - 1) {
     if (stops == 0) return std::nullopt;
     const int at = std::countr_zero(stops);
     if (bytes[at] != ';' || !(at > 0 && bytes[at - 1] == '\\')) break;
-    has_escape = true;
+    escapes |= std::uint64_t{1} << at;
   }
   const int stop = std::countr_zero(stops);
   const std::uint64_t before_stop = (stops & (~stops + 1)) - 1;
@@ -196,7 +196,7 @@ LineShape measure_line(std::string_view bytes) {
   if (ends == 0) return std::nullopt;
   return LineShape{static_cast<std::size_t>(std::countr_zero(ends)) + 1,
                    static_cast<std::size_t>(stop) + 1,
-                   (masks.marker & before_stop) != 0, has_escape};
+                   (masks.marker & before_stop) != 0, escapes};
 }
 
 // The shape of the line at the start of bytes. masks describe the first
@@ -243,9 +243,16 @@ bool take_simple_lines(TranslationContext& context) {
       break;
     }
     ++context.line_number;
-    if (shape.has_marker || shape.has_escape) {
+    if (shape.has_marker) {
       written = rewrite_code(context, bytes.substr(0, taken + shape.code),
-                             taken, written, shape.has_escape);
+                             taken, written, shape.escapes != 0);
+    } else {
+      // Only the backslash of an escaped ";" goes.
+      for (std::uint64_t rest = shape.escapes; rest != 0; rest &= rest - 1) {
+        const std::size_t semicolon = taken + std::countr_zero(rest);
+        emit_text(context, bytes.substr(written, semicolon - 1 - written));
+        written = semicolon;
+      }
     }
     taken += shape.length;
   }
