@@ -33,7 +33,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <string_view>
 
 #include "translate/byte_search.h"
@@ -84,16 +83,36 @@ std::string_view collect_line(TranslationContext& context) {
 
 bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 
+// Where the marker characters of a code part stand, when the masks of the
+// fast way already tell: bit i for text[base + i].
+struct KnownMarkers {
+  bool known = false;
+  std::size_t base = 0;
+  std::uint64_t bits = 0;
+};
+
+// The first marker character of text[search, end - 1), or end - 1.
+std::size_t next_marker_char(std::string_view text, std::size_t search,
+                             const KnownMarkers& markers) {
+  const std::size_t last = text.size() - 1;
+  if (!markers.known) {
+    return search + find_marker_char(text.substr(search, last - search));
+  }
+  const std::size_t offset = search - markers.base;
+  const std::uint64_t rest = offset < 64 ? markers.bits >> offset : 0;
+  return rest == 0 ? last : std::min(last, search + std::countr_zero(rest));
+}
+
 // Replaces the markers of text[from, end): writes what stands before each
 // one, from text[written] on, then its label. Returns how far text is
 // written; the caller writes the rest. A marker at `from` has nothing
 // before it that could escape it.
 std::size_t replace_markers(TranslationContext& context, std::string_view text,
-                            std::size_t from, std::size_t written) {
+                            std::size_t from, std::size_t written,
+                            const KnownMarkers& markers = {}) {
   std::size_t search = from;  // where the next marker may stand
   while (search + 1 < text.size()) {
-    const std::size_t p =
-        search + find_marker_char(text.substr(search, text.size() - 1 - search));
+    const std::size_t p = next_marker_char(text, search, markers);
     if (p + 1 >= text.size()) break;
     if (!is_digit(text[p + 1])) {
       search = p + 1;
@@ -140,15 +159,16 @@ void copy_rest_of_line(TranslationContext& context) {
 // and its ";", so the pieces between them are scanned one by one.
 std::size_t rewrite_code(TranslationContext& context, std::string_view text,
                          std::size_t from, std::size_t written,
-                         bool has_escape) {
+                         bool has_escape, const KnownMarkers& markers) {
   for (std::size_t escape;
        has_escape && (escape = text.find("\\;", from)) != text.npos;
        from = escape + 2) {
-    written = replace_markers(context, text.substr(0, escape), from, written);
+    written = replace_markers(context, text.substr(0, escape), from, written,
+                              markers);
     emit_text(context, text.substr(written, escape - written));
     written = escape + 1;  // the ";" is written with what follows
   }
-  return replace_markers(context, text, from, written);
+  return replace_markers(context, text, from, written, markers);
 }
 
 // What the fast path needs to know of a line at the start of the bytes
@@ -159,7 +179,9 @@ struct LineShape {
   std::size_t length = 0;   // the whole line; 0 when it is not simple
   std::size_t code = 0;     // the code part, its newline or ";" included
   bool has_marker = false;  // a marker character stands in the code part
-  std::uint64_t escapes = 0;  // the ";" of each escaped one, from the start
+  bool markers_known = false;      // the masks tell where: marker_bits
+  std::uint64_t marker_bits = 0;   // bit i for the line's byte i
+  std::uint64_t escapes = 0;  // the ";" of each escaped one, likewise
 };
 
 // Measures the line with searches that go as far as they must.
@@ -177,53 +199,61 @@ LineShape measure_line(std::string_view bytes) {
 }
 
 // The same from masks of the bytes, without a branch on what the line
-// holds; empty when the line may go on past what the masks describe.
+// holds; false when the line may go on past what the masks describe.
 // Short lines may hold escaped semicolons: they stay far from the limit.
-[[gnu::always_inline]] inline std::optional<LineShape> shape_from_masks(
-    const LineMasks& masks, std::string_view bytes) {
+[[gnu::always_inline]] inline bool shape_from_masks(const LineMasks& masks,
+                                                    std::string_view bytes,
+                                                    LineShape& shape) {
   std::uint64_t stops = masks.stop;
   std::uint64_t escapes = 0;
   for (;; stops &= stops - 1) {
-    if (stops == 0) return std::nullopt;
+    if (stops == 0) return false;
     const int at = std::countr_zero(stops);
     if (bytes[at] != ';' || !(at > 0 && bytes[at - 1] == '\\')) break;
     escapes |= std::uint64_t{1} << at;
   }
   const int stop = std::countr_zero(stops);
   const std::uint64_t before_stop = (stops & (~stops + 1)) - 1;
-  if (static_cast<unsigned char>(bytes[stop]) >= 0x80) return LineShape{};
+  if (static_cast<unsigned char>(bytes[stop]) >= 0x80) {
+    shape = LineShape{};
+    return true;
+  }
   const std::uint64_t ends = masks.newline & ~before_stop;
-  if (ends == 0) return std::nullopt;
-  return LineShape{static_cast<std::size_t>(std::countr_zero(ends)) + 1,
-                   static_cast<std::size_t>(stop) + 1,
-                   (masks.marker & before_stop) != 0, escapes};
+  if (ends == 0) return false;
+  shape.length = static_cast<std::size_t>(std::countr_zero(ends)) + 1;
+  shape.code = static_cast<std::size_t>(stop) + 1;
+  shape.marker_bits = masks.marker & before_stop;
+  shape.has_marker = shape.marker_bits != 0;
+  shape.markers_known = true;
+  shape.escapes = escapes;
+  return true;
 }
 
 // The shape of the line at the start of bytes. masks describe the first
 // `known` bytes and are moved on past the line; they are recomputed when
 // they do not reach far enough, and the line is measured the long way when
 // it is longer still.
-[[gnu::always_inline]] inline LineShape next_line_shape(std::string_view bytes,
-                                                        LineMasks& masks,
-                                                        std::size_t& known) {
-  std::optional<LineShape> shape;
-  if (known > 0) shape = shape_from_masks(masks, bytes);
-  if (!shape && known < LINE_MASK_BYTES && bytes.size() >= LINE_MASK_BYTES) {
+[[gnu::always_inline]] inline void next_line_shape(std::string_view bytes,
+                                                   LineMasks& masks,
+                                                   std::size_t& known,
+                                                   LineShape& shape) {
+  bool decided = known > 0 && shape_from_masks(masks, bytes, shape);
+  if (!decided && known < LINE_MASK_BYTES && bytes.size() >= LINE_MASK_BYTES) {
     masks = line_masks(bytes.data());
     known = LINE_MASK_BYTES;
-    shape = shape_from_masks(masks, bytes);
+    decided = shape_from_masks(masks, bytes, shape);
   }
-  if (!shape) {
+  if (!decided) {
     known = 0;
-    return measure_line(bytes);
+    shape = measure_line(bytes);
+    return;
   }
-  if (shape->length < known) {
-    drop_bytes(masks, static_cast<int>(shape->length));
-    known -= shape->length;
+  if (shape.length < known) {
+    drop_bytes(masks, static_cast<int>(shape.length));
+    known -= shape.length;
   } else {
     known = 0;
   }
-  return *shape;
 }
 
 // Takes the simple lines at the start of what the source has on hand. The
@@ -236,16 +266,19 @@ bool take_simple_lines(TranslationContext& context) {
   std::size_t known = 0;    // how many bytes from `taken` on masks describe
   std::size_t taken = 0;    // bytes[0, taken) are whole lines handled
   std::size_t written = 0;  // bytes[0, written) are written
+  LineShape shape;
   for (;;) {
     const std::string_view line = bytes.substr(taken);
-    const LineShape shape = next_line_shape(line, masks, known);
+    next_line_shape(line, masks, known, shape);
     if (shape.length == 0 || (shape.has_marker && line.starts_with("^!"))) {
       break;
     }
     ++context.line_number;
     if (shape.has_marker) {
-      written = rewrite_code(context, bytes.substr(0, taken + shape.code),
-                             taken, written, shape.escapes != 0);
+      written = rewrite_code(
+          context, bytes.substr(0, taken + shape.code), taken, written,
+          shape.escapes != 0,
+          KnownMarkers{shape.markers_known, taken, shape.marker_bits});
     } else {
       // Only the backslash of an escaped ";" goes.
       for (std::uint64_t rest = shape.escapes; rest != 0; rest &= rest - 1) {
