@@ -105,9 +105,9 @@ def main():
 
     print("%d MiB sources, median of %d runs, alternating; the floor is cat, or dd"
           % (options.size, options.runs))
-    print("%-28s %10s %10s %8s %8s" % ("", "tagwrt s", "floor s", "ratio", "target"))
+    print(("%-28s %10s %10s %8s %8s" % ("", "tagwrt s", "floor s", "ratio", "target")).rstrip())
     for name, t, c, target in rows:
-        print("%-28s %10.3f %10.3f %7.2fx %8s" % (name, t, c, t / c, target))
+        print(("%-28s %10.3f %10.3f %7.2fx %8s" % (name, t, c, t / c, target)).rstrip())
     memory = [(name, peak_memory([tagwrt, path + ",/dev/null"]))
               for name, path in (("1 MiB", small), ("%d MiB" % options.size, big))]
     print("peak memory: " + ", ".join("%s %d KiB" % m for m in memory)
