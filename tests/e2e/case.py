@@ -1,4 +1,5 @@
 """One end-to-end case, and the console texts most cases expect."""
+import os
 from dataclasses import dataclass, field
 from typing import Callable, Dict, List, Optional, Tuple
 
@@ -64,3 +65,20 @@ def diagnostics(name, *lines):
     """The separating newline, then one "name(line): message" per pair."""
     return b"\n" + b"".join(b"%s(%d): %s\n" % (name.encode("latin-1"), n, m.encode())
                             for n, m in lines)
+
+
+def one_source(name, source, destination, lines=(), counter=1,
+               platforms=("linux", "windows")):
+    """t.src translated to t.asm: the destination, the (line, message) pairs
+    of its diagnostics, and the counter at the end."""
+    result = errors(len(lines)) if lines else NO_ERRORS
+    return Case(name, ["t.src"], files={"t.src": source},
+                stdout=diagnostics("t.src", *lines) if lines else b"",
+                stderr=BANNER + translated("t.src", "t.asm", result) + report(counter),
+                status=1 if lines else 0, want_files={"t.asm": destination},
+                platforms=platforms)
+
+
+def make_directory(name):
+    """A setup that makes the directory name in the case's folder."""
+    return lambda folder: os.mkdir(os.path.join(folder, name))

@@ -3,8 +3,8 @@ texts and exit status."""
 import os
 
 from case import (BANNER, CANT_OPEN_OUTPUT, CANT_OPEN_SOURCE, LINUX, NO_ERRORS,
-                  WRITE_ERROR, Case, diagnostics, errors, progress, report,
-                  translated)
+                  WRITE_ERROR, Case, diagnostics, errors, make_directory, progress,
+                  report, translated)
 
 USAGE = (b"Usage: tagwrt [options] [@jobfile] srcfile[,destfile]...\n"
          b"\n"
@@ -38,10 +38,6 @@ def hard_link(folder):
 
 def symbolic_link(folder):
     os.symlink("a.src", os.path.join(folder, "b.src"))
-
-
-def directory(name):
-    return lambda folder: os.mkdir(os.path.join(folder, name))
 
 
 CASES = [
@@ -85,7 +81,7 @@ CASES = [
     Case("missing source is skipped", ["nofile.src", "a.src"], files={"a.src": SRC},
          stderr=BANNER + progress("nofile.src", "nofile.asm") + CANT_OPEN_SOURCE
          + translated("a.src", "a.asm") + report(2), want_files={"a.asm": ASM}),
-    Case("a directory is no source", ["d", "d,x"], setup=directory("d"),
+    Case("a directory is no source", ["d", "d,x"], setup=make_directory("d"),
          stderr=BANNER + progress("d", "d.asm") + CANT_OPEN_SOURCE
          + progress("d", "x") + CANT_OPEN_SOURCE + report(1)),
     Case("destination in a missing directory is skipped", ["a.src,no/a.asm", "a.src"],
@@ -93,7 +89,7 @@ CASES = [
          stderr=BANNER + progress("a.src", "no/a.asm") + CANT_OPEN_OUTPUT
          + translated("a.src", "a.asm") + report(2)),
     Case("a directory is no destination", ["a.src,d"], files={"a.src": SRC},
-         setup=directory("d"),
+         setup=make_directory("d"),
          stderr=BANNER + progress("a.src", "d") + CANT_OPEN_OUTPUT + report(1)),
     Case("a failing read is an error of the file", ["/proc/self/mem,out"],
          stdout=diagnostics("/proc/self/mem", (1, "Read error")),

@@ -1,8 +1,6 @@
 """Jobfiles: "@name" hands out the words of a file in its place."""
-import os
-
-from case import (BANNER, CANT_OPEN_SOURCE, LINUX, Case, progress, report,
-                  translated)
+from case import (BANNER, CANT_OPEN_SOURCE, LINUX, Case, make_directory, progress,
+                  report, translated)
 
 SRC = b"^1: jmp <1\n"
 
@@ -15,10 +13,6 @@ def fatal(name, args, files, message, done=(), want_files=None):
     return Case(name, args, files=files, status=1,
                 stderr=BANNER + b"".join(translated(s, d) for s, d in done) + message,
                 want_files=want_files or {})
-
-
-def directory(name):
-    return lambda folder: os.mkdir(os.path.join(folder, name))
 
 
 CASES = [
@@ -67,7 +61,7 @@ CASES = [
     fatal("a missing jobfile", ["a.src", "@nojobs"], {"a.src": SRC},
           b"\nCan't open jobfile: @nojobs\n", done=[("a.src", "a.asm")],
           want_files={"a.asm": asm(1)}),
-    Case("a directory is no jobfile", ["@d"], setup=directory("d"), status=1,
+    Case("a directory is no jobfile", ["@d"], setup=make_directory("d"), status=1,
          stderr=BANNER + b"\nCan't open jobfile: @d\n"),
     Case("a jobfile that cannot be read", ["@/proc/self/mem"], status=1,
          stderr=BANNER + b"\nError reading jobfile: @/proc/self/mem\n", platforms=LINUX),

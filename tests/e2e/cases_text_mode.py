@@ -3,8 +3,8 @@ Ctrl-Z are ordinary bytes. On Windows reading turns CR LF into a newline,
 even where the pair is split between two reads of the 32768-byte buffer,
 passes a lone CR, and stops at Ctrl-Z; writing turns each newline into
 CR LF (the runner converts the expected bytes for that)."""
-from case import (BANNER, CANT_OPEN_SOURCE, LINUX, WINDOWS, Case, diagnostics,
-                  errors, progress, report, translated)
+from case import (BANNER, CANT_OPEN_SOURCE, LINUX, WINDOWS, Case, one_source,
+                  progress, report, translated)
 
 UNDEFINED = "Reference to undefined label"
 # 6553 lines of five bytes: the CR of the next line end is byte 32767.
@@ -12,12 +12,7 @@ BEFORE_BOUNDARY = b"nop\r\n" * 6553 + b"^1"
 
 
 def one(name, source, destination, platforms, lines=(), counter=1):
-    result = errors(len(lines)) if lines else b"No errors\n"
-    return Case(name, ["t.src"], files={"t.src": source},
-                stdout=diagnostics("t.src", *lines) if lines else b"",
-                stderr=BANNER + translated("t.src", "t.asm", result) + report(counter),
-                status=1 if lines else 0, want_files={"t.asm": destination},
-                platforms=platforms)
+    return one_source(name, source, destination, lines, counter, platforms)
 
 
 CASES = [

@@ -1,15 +1,7 @@
 """Translation as a user sees it: bytes in, bytes out, line diagnostics."""
-from case import BANNER, Case, diagnostics, errors, progress, report, translated
+from case import one_source as one
 
 UNDEFINED = "Reference to undefined label"
-
-
-def one(name, source, destination, diagnostic_lines=(), counter=1):
-    result = errors(len(diagnostic_lines)) if diagnostic_lines else b"No errors\n"
-    return Case(name, ["t.src"], files={"t.src": source},
-                stdout=diagnostics("t.src", *diagnostic_lines) if diagnostic_lines else b"",
-                stderr=BANNER + translated("t.src", "t.asm", result) + report(counter),
-                status=1 if diagnostic_lines else 0, want_files={"t.asm": destination})
 
 
 CASES = [
