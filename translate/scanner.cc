@@ -44,8 +44,9 @@
 namespace tagwrt {
 namespace {
 
-bool is_unescaped_semicolon(std::string_view bytes, std::size_t at) {
-  return bytes[at] == ';' && (at == 0 || bytes[at - 1] != '\\');
+// A ";" with a backslash right before it, within bytes.
+bool is_escaped_semicolon(std::string_view bytes, std::size_t at) {
+  return bytes[at] == ';' && at > 0 && bytes[at - 1] == '\\';
 }
 
 // Collects the code part of the next line into the line buffer.
@@ -192,7 +193,8 @@ LineShape measure_line(std::string_view bytes) {
       find_code_stop(bytes.substr(0, LINE_LIMIT - 1));
   if (stop >= std::min(bytes.size(), LINE_LIMIT - 1)) return {};
   if (bytes[stop] == '\n') return {stop + 1, stop + 1, has_marker};
-  if (!is_unescaped_semicolon(bytes, stop)) return {};
+  // Left: a ";" or an invalid byte; only an unescaped ";" ends it simply.
+  if (bytes[stop] != ';' || is_escaped_semicolon(bytes, stop)) return {};
   const std::size_t newline = stop + 1 + find_newline(bytes.substr(stop + 1));
   if (newline == bytes.size()) return {};
   return {newline + 1, stop + 1, has_marker};
@@ -209,7 +211,7 @@ LineShape measure_line(std::string_view bytes) {
   for (;; stops &= stops - 1) {
     if (stops == 0) return false;
     const int at = std::countr_zero(stops);
-    if (bytes[at] != ';' || !(at > 0 && bytes[at - 1] == '\\')) break;
+    if (!is_escaped_semicolon(bytes, at)) break;
     escapes |= std::uint64_t{1} << at;
   }
   const int stop = std::countr_zero(stops);
