@@ -13,13 +13,9 @@
 #include "driver/arguments.h"
 #include "driver/filespec.h"
 #include "driver/options.h"
+#include "fuzz/invariant.h"
 
 namespace {
-
-[[noreturn]] void fail(const char* what) {
-  std::fprintf(stderr, "invariant broken: %s\n", what);
-  std::abort();
-}
 
 // The rule as written: blanks and tabs, then a base, then digits to the
 // end; a value past 32 bits or with 16 zero low bits is refused.

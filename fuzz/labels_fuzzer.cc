@@ -16,17 +16,13 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/invariant.h"
 #include "translate/context.h"
 #include "translate/labels.h"
 
 namespace {
 
 using tagwrt::TranslationContext;
-
-[[noreturn]] void fail(const char* what) {
-  std::fprintf(stderr, "invariant broken: %s\n", what);
-  std::abort();
-}
 
 struct Expectation {
   std::array<std::uint16_t, 10> nearest{};   // last definition in scope

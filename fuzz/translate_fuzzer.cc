@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/invariant.h"
 #include "translate/context.h"
 #include "translate/reference_scanner.h"
 #include "translate/scanner.h"
@@ -31,11 +32,6 @@ struct Settings {
   std::string prefix;
   std::uint16_t counter = 1;
 };
-
-[[noreturn]] void fail(const char* what) {
-  std::fprintf(stderr, "invariant broken: %s\n", what);
-  std::abort();
-}
 
 void apply(const Settings& settings, TranslationContext& context) {
   context.prefix = settings.prefix;
