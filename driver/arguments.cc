@@ -26,13 +26,11 @@ WordEnd end_of_input(std::FILE* jobfile) {
 }
 
 void open_jobfile(ArgumentStream& stream, const char* argument) {
-  if (!stream.word_buffer_allocated) {
-    try {
-      stream.word.reserve(JOBFILE_WORD_START - 1);
-    } catch (const std::bad_alloc&) {
-      fatal("\nNo room for jobfile buffer\n");
-    }
-    stream.word_buffer_allocated = true;
+  // Allocated with the first jobfile; reserving again changes nothing.
+  try {
+    stream.word.reserve(JOBFILE_WORD_START - 1);
+  } catch (const std::bad_alloc&) {
+    fatal("\nNo room for jobfile buffer\n");
   }
   std::FILE* jobfile = std::fopen(argument + 1, "r");
   if (jobfile != nullptr && is_directory(jobfile)) {

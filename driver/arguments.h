@@ -18,7 +18,6 @@ struct ArgumentStream {
   std::FILE* jobfile = nullptr;              // the one open jobfile, if any
   const char* jobfile_argument = nullptr;    // its "@name", for messages
   std::string word;                          // the last word of a jobfile
-  bool word_buffer_allocated = false;
 };
 
 enum class WordEnd {
