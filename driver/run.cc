@@ -63,6 +63,11 @@ void install_read_buffer(Run& run, std::FILE* source) {
   }
 }
 
+// An invalid option, or a file specification that ends in its first comma.
+[[noreturn]] void reject_argument(const char* argument) {
+  fatal("Invalid command-line argument: ", argument, "\n");
+}
+
 void report_file_result(Run& run, std::uint32_t errors) {
   if (errors == 0) {
     write_console("No errors\n");
@@ -76,7 +81,7 @@ void report_file_result(Run& run, std::uint32_t errors) {
 void translate_file_spec(Run& run, char* argument) {
   FileSpec spec;
   if (!split_file_spec(argument, run.derived_name, spec)) {
-    fatal("Invalid command-line argument: ", argument, "\n");
+    reject_argument(argument);
   }
   std::fprintf(stderr, "    %s -> %s    ", spec.source, spec.destination);
   std::FILE* source = open_source(spec.source);
@@ -106,7 +111,7 @@ void handle_argument(Run& run, char* argument) {
   case OptionOutcome::APPLIED:
     break;
   case OptionOutcome::INVALID:
-    fatal("Invalid command-line argument: ", argument, "\n");
+    reject_argument(argument);
   case OptionOutcome::NO_ROOM:
     fatal("\nNo room for new prefix!  Aborting...\n");
   }
