@@ -98,35 +98,6 @@ inline std::size_t find_marker_char(std::string_view text) {
                                  byte_search::is_marker_char);
 }
 
-struct CodeStop {
-  std::size_t at;    // index of the first line stop, or text.size()
-  bool has_marker;   // a marker character stands before it
-};
-
-// find_line_stop and find_marker_char in one pass.
-inline CodeStop find_code_stop(std::string_view text) {
-  using namespace byte_search;
-  std::size_t i = 0;
-  bool has_marker = false;
-  if constexpr (WORDS_WORK) {
-    for (; i + 8 <= text.size(); i += 8) {
-      const std::uint64_t word = load(text.data() + i);
-      const std::uint64_t stops = line_stops(word);
-      const std::uint64_t markers = marker_chars(word);
-      if (stops != 0) {
-        const std::uint64_t below = (stops & -stops) - 1;
-        return {i + std::countr_zero(stops) / 8,
-                has_marker || (markers & below) != 0};
-      }
-      has_marker = has_marker || markers != 0;
-    }
-  }
-  for (; i < text.size() && !is_line_stop(text[i]); ++i) {
-    has_marker = has_marker || is_marker_char(text[i]);
-  }
-  return {i, has_marker};
-}
-
 }  // namespace tagwrt
 
 #endif  // TAGWRT_TRANSLATE_BYTE_SEARCH_H_

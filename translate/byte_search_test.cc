@@ -28,28 +28,8 @@ TEST(ByteSearch, FindsTheFirstMatchAtEveryPosition) {
         const std::size_t want_marker = stop ? size : at;
         EXPECT_EQ(want_stop, find_line_stop(text)) << size << " " << at;
         EXPECT_EQ(want_marker, find_marker_char(text)) << size << " " << at;
-        const CodeStop code = find_code_stop(text);
-        EXPECT_EQ(want_stop, code.at) << size << " " << at;
-        EXPECT_EQ(!stop && at < size, code.has_marker) << size << " " << at;
       }
     }
-  }
-}
-
-TEST(ByteSearch, MarkersCountOnlyBeforeTheStop) {
-  struct Case {
-    std::string text;
-    CodeStop want;
-  };
-  const Case cases[] = {
-      {"abc;^", {3, false}},           {"abcdefgh^;", {9, true}},
-      {"abcdefghijk>;^", {12, true}},  {"ab<cdefgh\n", {9, true}},
-      {"abcdefghijklmnop", {16, false}}, {"\x80<", {0, false}},
-  };
-  for (const Case& c : cases) {
-    const CodeStop got = find_code_stop(c.text);
-    EXPECT_EQ(c.want.at, got.at) << c.text;
-    EXPECT_EQ(c.want.has_marker, got.has_marker) << c.text;
   }
 }
 

@@ -7,6 +7,8 @@
 
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "translate/scanner.h"
 #include "translate/translate_fixture.h"
@@ -23,21 +25,38 @@ void expect_same(const Translation& want, const Translation& got,
 }
 
 // Text built from the pieces the scanner cares about, with lines of every
-// length around the limit.
-std::string random_source(std::mt19937& random, std::size_t size) {
-  static const char* const pieces[] = {
+// length around the limit, and runs of plain text that carry the pieces
+// to every place in and across blocks of 64 bytes. Output stops at the
+// first error, so a clean text leaves out what makes errors on its own
+// (invalid bytes, "<", "^!"): everything before its first long line shows.
+std::string random_source(std::mt19937& random, std::size_t size, bool clean) {
+  static const std::vector<std::string_view> all = {
       "^",  "<",  ">",  "\\", ";",   "\n", "^!", "0",    "1",  "9",  "a",
       " ",  "\t", "\r", "\x80", "\xff", "\x1a", "!", "^1", "<1", ">1", "\\;",
       "\\^2", "mov ax, bx",
   };
-  std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+  static const std::vector<std::string_view> harmless = {
+      "^", ">", "\\", ";", "\n", "0", "1", "9", "a", " ", "\t", "\r", "\x1a",
+      "^1", ">1", "\\;", "\\^2", "\\<1", "mov ax, bx",
+  };
+  const std::vector<std::string_view>& pieces = clean ? harmless : all;
+  std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
   std::uniform_int_distribution<int> long_run(0, 100);
   std::uniform_int_distribution<std::size_t> near_limit(507, 513);
+  std::uniform_int_distribution<std::size_t> filler(0, 200);
   std::string text;
   while (text.size() < size) {
     if (long_run(random) == 0) {  // a line that ends near the limit
       text += '\n';
-      text.append(near_limit(random), 'x');
+      const std::size_t length = near_limit(random);
+      // A piece on the way, often in the last two blocks before the limit.
+      const std::size_t marker =
+          random() % 2 ? random() % length : length - 1 - random() % 140;
+      text.append(marker, 'x');
+      text += pieces[pick(random)];
+      text.append(length - marker, 'x');
+    } else if (long_run(random) < 10) {
+      text.append(filler(random), 'x');
     }
     text += pieces[pick(random)];
   }
@@ -47,12 +66,15 @@ std::string random_source(std::mt19937& random, std::size_t size) {
 
 TEST(ReferenceScanner, FastScannerGivesTheSameResult) {
   std::mt19937 random(12345);
-  for (int round = 0; round < 60; ++round) {
-    const std::string source = random_source(random, 1 + random() % 20000);
+  for (int round = 0; round < 200; ++round) {
+    const bool clean = round % 2 == 1;
+    const std::string source =
+        random_source(random, 1 + random() % 20000, clean);
     for (std::size_t stream_buffer : {1, 3, 511, 512, 513, 32768}) {
       SCOPED_TRACE(std::to_string(round) + "/" + std::to_string(stream_buffer));
       TranslationContext plain, fast;
-      plain.label_counter = fast.label_counter = 65500;  // pass the wrap too
+      // Pass the wrap too.
+      plain.label_counter = fast.label_counter = clean ? 1 : 65500;
       const Translation want =
           translate_text(plain, source, translate_file_by_char, stream_buffer);
       const Translation got =

@@ -93,6 +93,13 @@ TEST(Scanner, LineLimitBoundaries) {
       {repeat(512, 'a'), "", TOO_LONG_1},
       {repeat(509, 'a') + "\\;\n", repeat(509, 'a') + ";\n", ""},
       {repeat(510, 'a') + "\\;\n", "", TOO_LONG_1},
+      // Whether a line is too long is known only at its end, after its
+      // markers.
+      {repeat(440, 'a') + "^1" + repeat(60, 'a') + "\n",
+       repeat(440, 'a') + "?01" + repeat(60, 'a') + "\n", ""},
+      {repeat(470, 'a') + "^1" + repeat(60, 'a') + "\n", "", TOO_LONG_1},
+      {"nop\n" + repeat(466, 'a') + "^1" + repeat(60, 'a') + "\n", "nop\n",
+       "\nt.src(2): Line too long\n"},
       // The rest of a long line is consumed, and the next line is line 2.
       {repeat(700, 'a') + "\n<1\n", "",
        TOO_LONG_1 + "t.src(2): Reference to undefined label\n"},

@@ -1,0 +1,166 @@
+#include "translate/block_masks.h"
+
+#include "translate/byte_search.h"
+
+#if defined(__SSE2__) || defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace tagwrt {
+namespace {
+
+#if defined(__x86_64__)
+
+// The bits of match for the half of the block at 32 * half.
+[[gnu::target("avx2"), gnu::always_inline]] inline std::uint64_t half_bits(
+    int half, __m256i match) {
+  return static_cast<std::uint64_t>(
+             static_cast<std::uint32_t>(_mm256_movemask_epi8(match)))
+         << (32 * half);
+}
+
+[[gnu::target("avx2"), gnu::always_inline]] inline BlockMasks masks_avx2(
+    const char* bytes) {
+  const __m256i newline = _mm256_set1_epi8('\n');
+  const __m256i semicolon = _mm256_set1_epi8(';');
+  const __m256i backslash = _mm256_set1_epi8('\\');
+  const __m256i caret = _mm256_set1_epi8('^');
+  const __m256i angle = _mm256_set1_epi8('>');
+  const __m256i bit_1 = _mm256_set1_epi8(0x02);  // turns "<" into ">"
+  BlockMasks masks{};
+  for (int half = 0; half < 2; ++half) {
+    const char* at = bytes + 32 * half;
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    const __m256i before =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 1));
+    const __m256i semicolons = _mm256_cmpeq_epi8(v, semicolon);
+    const __m256i escaped = _mm256_cmpeq_epi8(before, backslash);
+    const __m256i markers = _mm256_or_si256(
+        _mm256_cmpeq_epi8(v, caret),
+        _mm256_cmpeq_epi8(_mm256_or_si256(v, bit_1), angle));
+    masks.newline |= half_bits(half, _mm256_cmpeq_epi8(v, newline));
+    masks.code_end |= half_bits(half, _mm256_andnot_si256(escaped, semicolons));
+    // A byte of 0x80 or above has its high bit set already.
+    masks.event |= half_bits(
+        half, _mm256_or_si256(
+                  _mm256_or_si256(markers, _mm256_and_si256(escaped, semicolons)),
+                  v));
+    masks.high |= half_bits(half, v);
+  }
+  return masks;
+}
+
+[[gnu::target("avx2")]] void find_with_avx2(const char* bytes,
+                                            std::size_t count,
+                                            BlockMasks* masks) {
+  for (std::size_t i = 0; i < count; ++i) {
+    masks[i] = masks_avx2(bytes + BLOCK_BYTES * i);
+  }
+}
+
+#endif
+
+#if defined(__SSE2__)
+
+[[gnu::always_inline]] inline BlockMasks masks_sse2(const char* bytes) {
+  const __m128i newline = _mm_set1_epi8('\n');
+  const __m128i semicolon = _mm_set1_epi8(';');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  const __m128i caret = _mm_set1_epi8('^');
+  const __m128i angle = _mm_set1_epi8('>');
+  const __m128i bit_1 = _mm_set1_epi8(0x02);
+  BlockMasks masks{};
+  for (int part = 0; part < 4; ++part) {
+    const char* at = bytes + 16 * part;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i before =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 1));
+    const auto bits = [part](__m128i match) {
+      return static_cast<std::uint64_t>(
+                 static_cast<std::uint16_t>(_mm_movemask_epi8(match)))
+             << (16 * part);
+    };
+    const __m128i semicolons = _mm_cmpeq_epi8(v, semicolon);
+    const __m128i escaped = _mm_cmpeq_epi8(before, backslash);
+    const __m128i markers = _mm_or_si128(
+        _mm_cmpeq_epi8(v, caret), _mm_cmpeq_epi8(_mm_or_si128(v, bit_1), angle));
+    masks.newline |= bits(_mm_cmpeq_epi8(v, newline));
+    masks.code_end |= bits(_mm_andnot_si128(escaped, semicolons));
+    masks.event |= bits(_mm_or_si128(
+        _mm_or_si128(markers, _mm_and_si128(escaped, semicolons)), v));
+    masks.high |= bits(v);
+  }
+  return masks;
+}
+
+#endif
+
+// A word's mask (high bit of each matching byte) as eight bits.
+std::uint64_t gather(std::uint64_t mask) {
+  return ((mask >> 7) * 0x0102040810204080) >> 56;
+}
+
+}  // namespace
+
+BlockMasks block_masks_by_words(const char* bytes) {
+  using namespace byte_search;
+  BlockMasks masks{};
+  for (int part = 0; part < 8; ++part) {
+    std::uint64_t x = load(bytes + 8 * part);
+    // Byte i of before is the byte before byte i of x.
+    std::uint64_t before = load(bytes + 8 * part - 1);
+    if constexpr (!WORDS_WORK) {
+      x = __builtin_bswap64(x);
+      before = __builtin_bswap64(before);
+    }
+    const auto match = [](std::uint64_t word, unsigned char ch) {
+      return exact_zero_bytes(word ^ every_byte(ch));
+    };
+    const std::uint64_t semicolons = match(x, ';');
+    const std::uint64_t escaped = match(before, '\\');
+    const std::uint64_t markers =
+        match(x, '^') | match(x | every_byte(0x02), '>');
+    const int shift = 8 * part;
+    masks.newline |= gather(match(x, '\n')) << shift;
+    masks.code_end |= gather(semicolons & ~escaped) << shift;
+    masks.event |=
+        gather(markers | (semicolons & escaped) | (x & HIGHS)) << shift;
+    masks.high |= gather(x & HIGHS) << shift;
+  }
+  return masks;
+}
+
+#if defined(__SSE2__)
+BlockMasks block_masks_sse2(const char* bytes) { return masks_sse2(bytes); }
+#endif
+
+#if defined(__x86_64__)
+
+bool can_use_avx2() {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2;
+}
+
+[[gnu::target("avx2")]] BlockMasks block_masks_avx2(const char* bytes) {
+  return masks_avx2(bytes);
+}
+
+#endif
+
+void find_block_masks(const char* bytes, std::size_t count, BlockMasks* masks) {
+#if defined(__x86_64__)
+  if (can_use_avx2()) {
+    find_with_avx2(bytes, count, masks);
+    return;
+  }
+#endif
+  for (std::size_t i = 0; i < count; ++i) {
+#if defined(__SSE2__)
+    masks[i] = masks_sse2(bytes + BLOCK_BYTES * i);
+#else
+    masks[i] = block_masks_by_words(bytes + BLOCK_BYTES * i);
+#endif
+  }
+}
+
+}  // namespace tagwrt

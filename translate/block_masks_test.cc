@@ -1,0 +1,65 @@
+#include "translate/block_masks.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace tagwrt {
+namespace {
+
+// The masks byte by byte, from their definition.
+BlockMasks plain_masks(const char* bytes) {
+  BlockMasks masks{};
+  for (int i = 0; i < 64; ++i) {
+    const char ch = bytes[i];
+    const bool escaped = bytes[i - 1] == '\\';
+    const bool high = static_cast<unsigned char>(ch) >= 0x80;
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    if (ch == '\n') masks.newline |= bit;
+    if (ch == ';' && !escaped) masks.code_end |= bit;
+    if (ch == '^' || ch == '<' || ch == '>' || (ch == ';' && escaped) || high) {
+      masks.event |= bit;
+    }
+    if (high) masks.high |= bit;
+  }
+  return masks;
+}
+
+void expect_same(const BlockMasks& want, const BlockMasks& got,
+                 const std::string& where) {
+  EXPECT_EQ(want.newline, got.newline) << where;
+  EXPECT_EQ(want.code_end, got.code_end) << where;
+  EXPECT_EQ(want.event, got.event) << where;
+  EXPECT_EQ(want.high, got.high) << where;
+}
+
+// Every way on blocks of the bytes that matter and their near misses (one
+// bit off, or a borrow away), the byte before each block included.
+TEST(BlockMasks, EveryWayMarksExactlyTheMatchingBytes) {
+  const std::string alphabet =
+      "\n;\\^<>\x80\xff\x7f\x01\x00\x0b\x09\x3a\x3c\x3d\x3e\x3f\x5d\x5e\x5f\x7c"
+      "a0";
+  std::mt19937 random(7);
+  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+  for (int round = 0; round < 2000; ++round) {
+    char bytes[65];
+    for (char& ch : bytes) ch = alphabet[pick(random)];
+    const char* block = bytes + 1;
+    const BlockMasks want = plain_masks(block);
+    const std::string where = "round " + std::to_string(round);
+    expect_same(want, block_masks_by_words(block), where + " words");
+#if defined(__SSE2__)
+    expect_same(want, block_masks_sse2(block), where + " sse2");
+#endif
+#if defined(__x86_64__)
+    if (can_use_avx2()) expect_same(want, block_masks_avx2(block), where + " avx2");
+#endif
+    BlockMasks found;
+    find_block_masks(block, 1, &found);
+    expect_same(want, found, where);
+  }
+}
+
+}  // namespace
+}  // namespace tagwrt

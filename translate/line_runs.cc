@@ -1,0 +1,321 @@
+// How a run of lines is taken.
+//
+// The bytes on hand are cut after their last newline, so that only whole
+// lines are looked at, and masks of each block of 64 bytes (block_masks.h)
+// tell where its newlines, code ends (unescaped ";") and events stand. An
+// event is a byte that may change what is written: a marker character, an
+// escaped ";" or an invalid byte. Those after a code end in their line are
+// comment and drop out with one addition (see walk_block). A block without
+// events costs a few word operations, and the text between events is
+// written in long runs, straight from the stream's buffer.
+//
+// Before an event is acted on, the end of its line's code part must be
+// known to be a newline or ";" with fewer than LINE_LIMIT - 1 characters
+// before it. Most lines end in the block of their events or the next, and
+// a block whose lines all do is walked without further questions. In any
+// other block each event looks up its line's code end; where that is not
+// in reach or not allowed, the run stops at the start of the line, which
+// then goes the general way. All events of a line find the same code end,
+// so no line is ever left half done. A line without events that reaches
+// the limit is caught block by block. Counted in bytes as they stand, an
+// escaped ";" counts twice, so a line near the limit may go the general way
+// when it need not; the general way gives it the same bytes.
+#include "translate/line_runs.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "translate/block_masks.h"
+#include "translate/labels.h"
+#include "translate/output.h"
+#include "translate/source_input.h"
+
+namespace tagwrt {
+namespace {
+
+// Blocks whose masks are found at a time: where a run stops early, the
+// masks found beyond that point are thrown away.
+constexpr std::size_t CHUNK_BLOCKS = 16;
+
+struct Run {
+  std::string_view bytes;           // whole lines: the last byte is a newline
+  std::size_t readable = 0;         // bytes[0, readable) may be read
+  std::uint32_t lines_before = 0;   // lines of the source before bytes[0]
+  std::size_t written = 0;          // bytes[0, written) are written
+  std::size_t block = 0;            // offset of the block being looked at
+  std::uint32_t newlines = 0;       // in bytes before the block
+  std::size_t line_start = 0;       // of the line that reaches into the block
+  std::uint64_t code_ended = 0;     // 1: that line's code part ended before it
+  std::uint64_t line_before = 1;    // bit 0: the block starts a line
+  std::size_t not_a_marker = std::string_view::npos;  // right after a digit
+  std::size_t stop = 0;             // where the run ends: a line start
+  std::uint32_t stop_newlines = 0;  // in bytes before stop
+};
+
+bool stop_at(Run& run, std::size_t line_start, std::uint32_t newlines) {
+  run.stop = line_start;
+  run.stop_newlines = newlines;
+  return false;
+}
+
+// The masks of count blocks from block first on. The masks look at the
+// byte before each block, which before the first block is the end of the
+// line before; the first and a short last block are looked at through a
+// copy that has that byte and is filled up with zeros.
+void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
+                BlockMasks* masks) {
+  const auto through_copy = [bytes](std::size_t from, BlockMasks* mask) {
+    char copy[BLOCK_BYTES + 1] = {};
+    copy[0] = from == 0 ? '\n' : bytes[from - 1];
+    std::memcpy(copy + 1, bytes.data() + from,
+                std::min(BLOCK_BYTES, bytes.size() - from));
+    find_block_masks(copy + 1, 1, mask);
+  };
+  if (count == 0) return;
+  if (first == 0) {
+    through_copy(0, masks);
+    ++first;
+    ++masks;
+    --count;
+  }
+  std::size_t whole = count;
+  if (whole > 0 && (first + count) * BLOCK_BYTES > bytes.size()) --whole;
+  find_block_masks(bytes.data() + first * BLOCK_BYTES, whole, masks);
+  if (whole < count) through_copy((first + whole) * BLOCK_BYTES, masks + whole);
+}
+
+// Writes bytes[run.written, end). Most pieces are short: they are copied
+// as one block of fixed size where the bytes after them can be read.
+[[gnu::always_inline]] inline void emit_up_to(TranslationContext& context,
+                                              const Run& run, std::size_t end) {
+  constexpr std::size_t SHORT = 64;
+  const std::size_t count = end - run.written;
+  if (count <= SHORT && run.written + SHORT <= run.readable &&
+      context.output_used + SHORT <= context.output.size() &&
+      !(context.flags & ERROR_SEEN)) {
+    std::memcpy(context.output.data() + context.output_used,
+                run.bytes.data() + run.written, SHORT);
+    context.output_used += count;
+    return;
+  }
+  emit_text(context, run.bytes.substr(run.written, count));
+}
+
+// Acts on the event at `at` in the code part of a line; newlines_below
+// marks the newlines of its block before it. Returns false where the run
+// stops: a line that opens with "^!" goes the general way.
+[[gnu::always_inline]] inline bool act_on_event(TranslationContext& context,
+                                                Run& run, std::size_t at,
+                                                std::uint64_t newlines_below,
+                                                bool opens_line) {
+  const std::string_view bytes = run.bytes;
+  const char ch = bytes[at];
+  if (ch == ';') {  // escaped: only the backslash goes
+    emit_up_to(context, run, at - 1);
+    run.written = at;
+    return true;
+  }
+  // A marker character; the byte after it is there, the last one of the
+  // run being a newline.
+  const unsigned digit = static_cast<unsigned char>(bytes[at + 1]) - '0';
+  if (digit > 9) {
+    if (opens_line && ch == '^' && bytes[at + 1] == '!') {
+      return stop_at(run, at, run.newlines + std::popcount(newlines_below));
+    }
+    return true;
+  }
+  if (at == run.not_a_marker) return true;
+  run.not_a_marker = at + 2;
+  if (at > 0 && bytes[at - 1] == '\\') {
+    // Only the backslash goes: the marker is written with what follows.
+    emit_up_to(context, run, at - 1);
+    run.written = at;
+    return true;
+  }
+  emit_up_to(context, run, at);
+  context.line_number = run.lines_before + run.newlines +
+                        static_cast<std::uint32_t>(std::popcount(newlines_below)) + 1;
+  apply_marker(context, ch, static_cast<int>(digit));
+  run.written = at + 2;
+  return true;
+}
+
+// Where the code part of a line in the block at base ends, when the line
+// goes on into the next block: the first newline, code end or invalid byte
+// there, as an offset from base; 0 when there is none.
+std::size_t next_code_end(const BlockMasks& next) {
+  const std::uint64_t stops = next.newline | next.code_end | next.high;
+  return stops == 0 ? 0 : BLOCK_BYTES + std::countr_zero(stops);
+}
+
+// The events of a block where a line may break the rules: each is acted
+// on only once the end of its line's code part is found and allowed.
+[[gnu::always_inline]] inline bool walk_events_with_care(
+    TranslationContext& context, Run& run, const BlockMasks& m,
+    const BlockMasks& next, std::uint64_t events, std::uint64_t line_starts) {
+  const std::size_t base = run.block;
+  const std::uint64_t stops = m.newline | m.code_end | m.high;
+  for (; events != 0; events &= events - 1) {
+    const int bit = std::countr_zero(events);
+    const std::uint64_t below = (std::uint64_t{1} << bit) - 1;
+    const std::uint64_t newlines_below = m.newline & below;
+    const std::size_t line_start =
+        newlines_below == 0
+            ? run.line_start
+            : base + (64 - std::countl_zero(newlines_below));
+    const std::uint64_t later = stops & ~below;
+    const std::size_t code_end = later != 0
+                                     ? base + std::countr_zero(later)
+                                     : base + next_code_end(next);
+    if (code_end == base || code_end - line_start >= LINE_LIMIT - 1 ||
+        static_cast<unsigned char>(run.bytes[code_end]) >= 0x80) {
+      return stop_at(run, line_start,
+                     run.newlines + static_cast<std::uint32_t>(
+                                        std::popcount(newlines_below)));
+    }
+    if (!act_on_event(context, run, base + bit, newlines_below,
+                      line_starts >> bit & 1)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Acts on the events of the block at run.block; next holds the masks of
+// the block after it (zero at the end). Returns false where the run stops.
+[[gnu::always_inline]] inline bool walk_block(TranslationContext& context,
+                                              Run& run, const BlockMasks& m,
+                                              const BlockMasks& next) {
+  const std::size_t base = run.block;
+  // Bit i: a code end stands before byte i in its line. Adding the code
+  // ends to the bits that are not newlines carries from each one up to the
+  // next newline: the carry into each bit is the answer.
+  const std::uint64_t not_newline = ~m.newline;
+  const std::uint64_t in_comment =
+      (not_newline + m.code_end + run.code_ended) ^ not_newline ^ m.code_end;
+  const std::uint64_t code_ended_after =
+      (m.code_end | (in_comment & not_newline)) >> 63;
+  const std::uint64_t events = m.event & ~in_comment;
+  const std::uint64_t line_starts = (m.newline << 1) | run.line_before;
+  const std::size_t last_line_start =
+      m.newline == 0 ? run.line_start
+                     : base + (64 - std::countl_zero(m.newline));
+
+  // The line from earlier blocks, still in its code part, may reach the
+  // limit here.
+  if (run.code_ended == 0 &&
+      base + BLOCK_BYTES - run.line_start >= LINE_LIMIT - 1) {
+    const std::uint64_t stops = m.newline | m.code_end | m.high;
+    if (stops == 0 ||
+        base + std::countr_zero(stops) - run.line_start >= LINE_LIMIT - 1) {
+      return stop_at(run, run.line_start, run.newlines);
+    }
+  }
+  // Care is needed for an invalid byte in code, and for a last line whose
+  // code part has events here and goes on beyond the next block, or ends
+  // there too late or at an invalid byte.
+  bool with_care = (events & m.high) != 0;
+  if (code_ended_after == 0 && last_line_start < base + BLOCK_BYTES &&
+      (events >> (last_line_start > base ? last_line_start - base : 0)) != 0) {
+    const std::size_t offset = next_code_end(next);
+    with_care = with_care || offset == 0 ||
+                base + offset - last_line_start >= LINE_LIMIT - 1 ||
+                static_cast<unsigned char>(run.bytes[base + offset]) >= 0x80;
+  }
+
+  if (with_care) {
+    if (!walk_events_with_care(context, run, m, next, events, line_starts)) {
+      return false;
+    }
+  } else {
+    for (std::uint64_t rest = events; rest != 0; rest &= rest - 1) {
+      const int bit = std::countr_zero(rest);
+      const std::uint64_t below = (std::uint64_t{1} << bit) - 1;
+      if (!act_on_event(context, run, base + bit, m.newline & below,
+                        line_starts >> bit & 1)) {
+        return false;
+      }
+    }
+  }
+
+  run.line_before = m.newline >> 63;
+  run.line_start = last_line_start;
+  run.code_ended = code_ended_after;
+  run.newlines += static_cast<std::uint32_t>(std::popcount(m.newline));
+  run.block += BLOCK_BYTES;
+  return true;
+}
+
+// Walks every block of run.bytes, finding masks a chunk at a time; the
+// masks of the block after a chunk are found with it, for the look ahead.
+// The walk works on a copy of the run that the compiler can keep in
+// registers.
+[[gnu::always_inline]] inline bool walk_blocks(TranslationContext& context,
+                                               Run& run) {
+  Run walk = run;
+  const std::size_t blocks =
+      (walk.bytes.size() + BLOCK_BYTES - 1) / BLOCK_BYTES;
+  BlockMasks masks[CHUNK_BLOCKS + 1];
+  find_masks(walk.bytes, 0, std::min(blocks, CHUNK_BLOCKS + 1), masks);
+  for (std::size_t first = 0;;) {
+    const std::size_t count = std::min(CHUNK_BLOCKS, blocks - first);
+    if (first + count == blocks) masks[count] = BlockMasks{};
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!walk_block(context, walk, masks[i], masks[i + 1])) {
+        run = walk;
+        return false;
+      }
+    }
+    first += count;
+    if (first == blocks) {
+      run = walk;
+      return true;
+    }
+    masks[0] = masks[count];
+    find_masks(walk.bytes, first + 1,
+               std::min(CHUNK_BLOCKS, blocks - first - 1), masks + 1);
+  }
+}
+
+#if defined(__x86_64__)
+// The newlines are counted with one instruction where the processor has
+// it; without, the count takes a call.
+[[gnu::target("popcnt")]] bool walk_blocks_with_popcnt(
+    TranslationContext& context, Run& run) {
+  return walk_blocks(context, run);
+}
+
+bool can_use_popcnt() {
+  static const bool popcnt = __builtin_cpu_supports("popcnt");
+  return popcnt;
+}
+#endif
+
+}  // namespace
+
+bool take_line_run(TranslationContext& context) {
+  const std::string_view on_hand =
+      source_bytes(context, context.line_number + 1);
+  if (on_hand.empty()) return true;  // the end of the source
+  const std::size_t last_newline = on_hand.rfind('\n');
+  if (last_newline == on_hand.npos) return false;
+  Run run{.bytes = on_hand.substr(0, last_newline + 1),
+          .readable = on_hand.size(),
+          .lines_before = context.line_number};
+#if defined(__x86_64__)
+  const bool whole = can_use_popcnt() ? walk_blocks_with_popcnt(context, run)
+                                      : walk_blocks(context, run);
+#else
+  const bool whole = walk_blocks(context, run);
+#endif
+  if (whole) stop_at(run, run.bytes.size(), run.newlines);
+  emit_text(context, run.bytes.substr(run.written, run.stop - run.written));
+  take_source_bytes(context, run.stop);
+  context.line_number = run.lines_before + run.stop_newlines;
+  return whole;
+}
+
+}  // namespace tagwrt
