@@ -1,5 +1,7 @@
 #include "translate/block_masks.h"
 
+#include <bit>
+
 #include "translate/byte_search.h"
 
 #if defined(__SSE2__) || defined(__x86_64__)
@@ -8,6 +10,15 @@
 
 namespace tagwrt {
 namespace {
+
+[[gnu::always_inline]] inline BlockMasks with_first_end(BlockMasks masks) {
+  const std::uint64_t stops = masks.newline | masks.code_end | masks.high;
+  const std::uint64_t first = stops & (~stops + 1);
+  masks.first_end = first == 0 || (first & masks.high) != 0
+                        ? NO_CODE_END
+                        : static_cast<std::uint64_t>(std::countr_zero(first));
+  return masks;
+}
 
 #if defined(__x86_64__)
 
@@ -47,10 +58,10 @@ namespace {
                   v));
     masks.high |= half_bits(half, v);
   }
-  return masks;
+  return with_first_end(masks);
 }
 
-[[gnu::target("avx2")]] void find_with_avx2(const char* bytes,
+[[gnu::target("avx2,bmi")]] void find_with_avx2(const char* bytes,
                                             std::size_t count,
                                             BlockMasks* masks) {
   for (std::size_t i = 0; i < count; ++i) {
@@ -90,7 +101,7 @@ namespace {
         _mm_or_si128(markers, _mm_and_si128(escaped, semicolons)), v));
     masks.high |= bits(v);
   }
-  return masks;
+  return with_first_end(masks);
 }
 
 #endif
@@ -127,7 +138,7 @@ BlockMasks block_masks_by_words(const char* bytes) {
         gather(markers | (semicolons & escaped) | (x & HIGHS)) << shift;
     masks.high |= gather(x & HIGHS) << shift;
   }
-  return masks;
+  return with_first_end(masks);
 }
 
 #if defined(__SSE2__)

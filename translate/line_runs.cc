@@ -39,6 +39,7 @@ namespace {
 // Blocks whose masks are found at a time: where a run stops early, the
 // masks found beyond that point are thrown away.
 constexpr std::size_t CHUNK_BLOCKS = 16;
+constexpr std::size_t NO_LIMIT = ~std::size_t{0};
 
 struct Run {
   std::string_view bytes;           // whole lines: the last byte is a newline
@@ -49,6 +50,8 @@ struct Run {
   std::uint32_t newlines = 0;       // in bytes before the block
   std::size_t line_start = 0;       // of the line that reaches into the block
   std::uint64_t code_ended = 0;     // 1: that line's code part ended before it
+  // Where that line's code part must end at the latest, while it is open.
+  std::size_t code_limit = LINE_LIMIT - 2;
   std::uint64_t line_before = 1;    // bit 0: the block starts a line
   std::size_t not_a_marker = std::string_view::npos;  // right after a digit
   std::size_t stop = 0;             // where the run ends: a line start
@@ -87,11 +90,12 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
   if (whole < count) through_copy((first + whole) * BLOCK_BYTES, masks + whole);
 }
 
-// Writes bytes[run.written, end). Most pieces are short: they are copied
-// as one block of fixed size where the bytes after them can be read.
+// Writes bytes[run.written, end). Most pieces between events are short:
+// they are copied as one block of fixed size where the bytes after them
+// can be read and the output buffer has room for all of it.
 [[gnu::always_inline]] inline void emit_up_to(TranslationContext& context,
                                               const Run& run, std::size_t end) {
-  constexpr std::size_t SHORT = 64;
+  constexpr std::size_t SHORT = 128;
   const std::size_t count = end - run.written;
   if (count <= SHORT && run.written + SHORT <= run.readable &&
       context.output_used + SHORT <= context.output.size() &&
@@ -106,49 +110,38 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
 
 // Acts on the event at `at` in the code part of a line; newlines_below
 // marks the newlines of its block before it. Returns false where the run
-// stops: a line that opens with "^!" goes the general way.
+// stops: a line that opens with "^!" goes the general way. An escaped ";"
+// and an escaped marker both lose their backslash, and take the same way.
 [[gnu::always_inline]] inline bool act_on_event(TranslationContext& context,
                                                 Run& run, std::size_t at,
                                                 std::uint64_t newlines_below,
                                                 bool opens_line) {
   const std::string_view bytes = run.bytes;
   const char ch = bytes[at];
-  if (ch == ';') {  // escaped: only the backslash goes
-    emit_up_to(context, run, at - 1);
-    run.written = at;
-    return true;
-  }
-  // A marker character; the byte after it is there, the last one of the
-  // run being a newline.
+  const bool semicolon = ch == ';';  // events hold only escaped ones
+  // The byte after the event is there: the run ends in a newline.
   const unsigned digit = static_cast<unsigned char>(bytes[at + 1]) - '0';
-  if (digit > 9) {
+  if (!semicolon && (digit > 9 || at == run.not_a_marker)) {
     if (opens_line && ch == '^' && bytes[at + 1] == '!') {
-      return stop_at(run, at, run.newlines + std::popcount(newlines_below));
+      return stop_at(run, at, run.newlines + static_cast<std::uint32_t>(
+                                                 std::popcount(newlines_below)));
     }
-    return true;
+    return true;  // no marker here
   }
-  if (at == run.not_a_marker) return true;
-  run.not_a_marker = at + 2;
-  if (at > 0 && bytes[at - 1] == '\\') {
-    // Only the backslash goes: the marker is written with what follows.
+  run.not_a_marker = semicolon ? run.not_a_marker : at + 2;
+  if (semicolon || (at > 0 && bytes[at - 1] == '\\')) {
+    // Only the backslash goes; the rest is written with what follows.
     emit_up_to(context, run, at - 1);
     run.written = at;
     return true;
   }
   emit_up_to(context, run, at);
-  context.line_number = run.lines_before + run.newlines +
-                        static_cast<std::uint32_t>(std::popcount(newlines_below)) + 1;
+  context.line_number =
+      run.lines_before + run.newlines +
+      static_cast<std::uint32_t>(std::popcount(newlines_below)) + 1;
   apply_marker(context, ch, static_cast<int>(digit));
   run.written = at + 2;
   return true;
-}
-
-// Where the code part of a line in the block at base ends, when the line
-// goes on into the next block: the first newline, code end or invalid byte
-// there, as an offset from base; 0 when there is none.
-std::size_t next_code_end(const BlockMasks& next) {
-  const std::uint64_t stops = next.newline | next.code_end | next.high;
-  return stops == 0 ? 0 : BLOCK_BYTES + std::countr_zero(stops);
 }
 
 // The events of a block where a line may break the rules: each is acted
@@ -166,12 +159,14 @@ std::size_t next_code_end(const BlockMasks& next) {
         newlines_below == 0
             ? run.line_start
             : base + (64 - std::countl_zero(newlines_below));
+    // The first stop from the event on ends its line's code part; an
+    // invalid byte there refuses the line.
     const std::uint64_t later = stops & ~below;
-    const std::size_t code_end = later != 0
-                                     ? base + std::countr_zero(later)
-                                     : base + next_code_end(next);
-    if (code_end == base || code_end - line_start >= LINE_LIMIT - 1 ||
-        static_cast<unsigned char>(run.bytes[code_end]) >= 0x80) {
+    const std::uint64_t first = later & (~later + 1);
+    const std::size_t code_end = first != 0
+                                     ? base + std::countr_zero(first)
+                                     : base + BLOCK_BYTES + next.first_end;
+    if (code_end - line_start >= LINE_LIMIT - 1 || (first & m.high) != 0) {
       return stop_at(run, line_start,
                      run.newlines + static_cast<std::uint32_t>(
                                         std::popcount(newlines_below)));
@@ -205,26 +200,24 @@ std::size_t next_code_end(const BlockMasks& next) {
                      : base + (64 - std::countl_zero(m.newline));
 
   // The line from earlier blocks, still in its code part, may reach the
-  // limit here.
-  if (run.code_ended == 0 &&
-      base + BLOCK_BYTES - run.line_start >= LINE_LIMIT - 1) {
-    const std::uint64_t stops = m.newline | m.code_end | m.high;
-    if (stops == 0 ||
-        base + std::countr_zero(stops) - run.line_start >= LINE_LIMIT - 1) {
-      return stop_at(run, run.line_start, run.newlines);
-    }
+  // limit here: its code must end by run.code_limit.
+  if (run.code_limit < base + BLOCK_BYTES &&
+      base + m.first_end > run.code_limit) {
+    return stop_at(run, run.line_start, run.newlines);
   }
   // Care is needed for an invalid byte in code, and for a last line whose
-  // code part has events here and goes on beyond the next block, or ends
-  // there too late or at an invalid byte.
-  bool with_care = (events & m.high) != 0;
-  if (code_ended_after == 0 && last_line_start < base + BLOCK_BYTES &&
-      (events >> (last_line_start > base ? last_line_start - base : 0)) != 0) {
-    const std::size_t offset = next_code_end(next);
-    with_care = with_care || offset == 0 ||
-                base + offset - last_line_start >= LINE_LIMIT - 1 ||
-                static_cast<unsigned char>(run.bytes[base + offset]) >= 0x80;
-  }
+  // code part has events here and does not end in the next block, or ends
+  // there too late. Worked out without a branch: most blocks need none.
+  const std::uint64_t last_line =
+      m.newline == 0 ? ~std::uint64_t{0}
+                     : ~std::uint64_t{1} << (63 - std::countl_zero(m.newline));
+  const bool last_line_open = (code_ended_after == 0) &
+                              ((m.newline >> 63) == 0) &
+                              ((events & last_line) != 0);
+  const bool next_end_allowed = base + BLOCK_BYTES + next.first_end -
+                                    last_line_start < LINE_LIMIT - 1;
+  const bool with_care =
+      ((events & m.high) != 0) | (last_line_open & !next_end_allowed);
 
   if (with_care) {
     if (!walk_events_with_care(context, run, m, next, events, line_starts)) {
@@ -244,6 +237,8 @@ std::size_t next_code_end(const BlockMasks& next) {
   run.line_before = m.newline >> 63;
   run.line_start = last_line_start;
   run.code_ended = code_ended_after;
+  run.code_limit = code_ended_after != 0 ? NO_LIMIT
+                                         : last_line_start + LINE_LIMIT - 2;
   run.newlines += static_cast<std::uint32_t>(std::popcount(m.newline));
   run.block += BLOCK_BYTES;
   return true;
@@ -262,7 +257,9 @@ std::size_t next_code_end(const BlockMasks& next) {
   find_masks(walk.bytes, 0, std::min(blocks, CHUNK_BLOCKS + 1), masks);
   for (std::size_t first = 0;;) {
     const std::size_t count = std::min(CHUNK_BLOCKS, blocks - first);
-    if (first + count == blocks) masks[count] = BlockMasks{};
+    if (first + count == blocks) {
+      masks[count] = BlockMasks{0, 0, 0, 0, NO_CODE_END};
+    }
     for (std::size_t i = 0; i < count; ++i) {
       if (!walk_block(context, walk, masks[i], masks[i + 1])) {
         run = walk;
