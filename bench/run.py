@@ -7,7 +7,8 @@ Generates the sources (bench/make_source.py), then times, alternating the
 two commands of each pair so that drift of the machine hits both alike:
   1. translation to /dev/null against cat to /dev/null (the CPU cost),
   2. translation to a file against cat to a file (what a user sees), and
-     against dd, which copies through user space as a filter must,
+     against dd, which copies through user space as a filter must, and dd
+     against cat (how close a copy that does nothing comes),
   3. both again on marker-free text,
   and start-up on a tiny file against cat of it.
 Then peak memory (maximum resident set size, from GNU time) on a 1 MiB and
@@ -97,6 +98,10 @@ def main():
             t, c = pair("%s %s,%s" % (tagwrt, source, out),
                         "dd if=%s of=%s bs=64K status=none" % (source, copy), options.runs)
             rows.append(("%s, to a file, vs dd" % label, t, c, ""))
+            # How far any filter is from cat here: a copy that does nothing.
+            d, c = pair("dd if=%s of=%s bs=64K status=none" % (source, out),
+                        "cat %s > %s" % (source, copy), options.runs)
+            rows.append(("dd, to a file, vs cat", d, c, ""))
     t, c = pair("%s %s,/dev/null" % (tagwrt, tiny), "cat %s > /dev/null" % tiny,
                 options.runs * 5)
     rows.append(("start-up, one tiny file", t, c, "1.5x"))

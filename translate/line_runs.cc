@@ -278,16 +278,47 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
 }
 
 #if defined(__x86_64__)
-// The newlines are counted with one instruction where the processor has
-// it; without, the count takes a call.
-[[gnu::target("popcnt")]] bool walk_blocks_with_popcnt(
+// The same walk built for more of the processor: with POPCNT the newlines
+// are counted in one instruction (without, the count takes a call), and
+// with AVX2 and BMI short pieces move 32 bytes at a time and bit scans
+// take fewer instructions. Which one runs is asked once.
+[[gnu::target("popcnt,avx2,bmi,bmi2")]] bool walk_blocks_avx2(
     TranslationContext& context, Run& run) {
   return walk_blocks(context, run);
 }
 
-bool can_use_popcnt() {
-  static const bool popcnt = __builtin_cpu_supports("popcnt");
-  return popcnt;
+[[gnu::target("popcnt")]] bool walk_blocks_popcnt(TranslationContext& context,
+                                                  Run& run) {
+  return walk_blocks(context, run);
+}
+
+enum class WalkBuild { PLAIN, POPCNT, AVX2 };
+
+WalkBuild best_walk() {
+  static const WalkBuild best = [] {
+    if (!__builtin_cpu_supports("popcnt")) return WalkBuild::PLAIN;
+    const bool avx2 = __builtin_cpu_supports("avx2") &&
+                      __builtin_cpu_supports("bmi") &&
+                      __builtin_cpu_supports("bmi2");
+    return avx2 ? WalkBuild::AVX2 : WalkBuild::POPCNT;
+  }();
+  return best;
+}
+
+bool walk_with_best(TranslationContext& context, Run& run) {
+  switch (best_walk()) {
+  case WalkBuild::AVX2:
+    return walk_blocks_avx2(context, run);
+  case WalkBuild::POPCNT:
+    return walk_blocks_popcnt(context, run);
+  case WalkBuild::PLAIN:
+    break;
+  }
+  return walk_blocks(context, run);
+}
+#else
+bool walk_with_best(TranslationContext& context, Run& run) {
+  return walk_blocks(context, run);
 }
 #endif
 
@@ -302,12 +333,7 @@ bool take_line_run(TranslationContext& context) {
   Run run{.bytes = on_hand.substr(0, last_newline + 1),
           .readable = on_hand.size(),
           .lines_before = context.line_number};
-#if defined(__x86_64__)
-  const bool whole = can_use_popcnt() ? walk_blocks_with_popcnt(context, run)
-                                      : walk_blocks(context, run);
-#else
-  const bool whole = walk_blocks(context, run);
-#endif
+  const bool whole = walk_with_best(context, run);
   if (whole) stop_at(run, run.bytes.size(), run.newlines);
   emit_text(context, run.bytes.substr(run.written, run.stop - run.written));
   take_source_bytes(context, run.stop);
