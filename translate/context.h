@@ -16,7 +16,11 @@ namespace tagwrt {
 inline constexpr std::size_t LINE_LIMIT = 512;
 inline constexpr int DIGIT_COUNT = 10;
 // Translated text is gathered here and handed to the destination in runs.
-inline constexpr std::size_t OUTPUT_BUFFER_SIZE = 65536;
+// Long runs keep the small writes of the destination stream's own buffer
+// few: ext4 writes out a rewritten file at its close much faster after
+// 256 KiB runs than after 64 KiB ones, and a larger buffer no longer fits
+// the processor's cache.
+inline constexpr std::size_t OUTPUT_BUFFER_SIZE = 262144;
 
 // Flag bits of TranslationContext::flags.
 inline constexpr std::uint8_t LINE_ENDED = 0x01;  // collection ended at a newline
