@@ -29,6 +29,8 @@ inline constexpr std::uint8_t ERROR_SEEN = 0x04;  // destination output has stop
 inline constexpr std::uint8_t SKIP_LINE = 0x08;   // the line held an invalid byte
 inline constexpr std::uint8_t HEX_LABELS = 0x10;  // labels in hexadecimal
 
+struct BackgroundWrite;  // background_write.cc
+
 // A word of 0 means "nothing": label numbers and line numbers start at 1.
 struct LabelSlot {
   std::uint16_t back_value = 0;     // number of the nearest definition above
@@ -54,6 +56,8 @@ struct TranslationContext {
   // Where the stream's buffer cannot be looked into: the byte on hand.
   char input_byte = 0;
   bool input_byte_held = false;
+  // The state of the thread that writes the output, made when first needed.
+  BackgroundWrite* background = nullptr;
 };
 
 }  // namespace tagwrt

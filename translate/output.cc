@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 
+#include "translate/background_write.h"
 #include "translate/fatal.h"
 
 namespace tagwrt {
@@ -32,6 +33,7 @@ void write_or_die(std::FILE* destination, std::string_view text) {
 }  // namespace
 
 void flush_output(TranslationContext& context) {
+  finish_background_write(context);
   if (context.output_used == 0) return;
   write_or_die(context.destination,
                std::string_view(context.output.data(), context.output_used));
@@ -39,8 +41,9 @@ void flush_output(TranslationContext& context) {
 }
 
 void emit_long_text(TranslationContext& context, std::string_view text) {
-  flush_output(context);
+  hand_on_output(context);
   if (text.size() >= context.output.size()) {  // a long prefix, say
+    flush_output(context);
     write_or_die(context.destination, text);
     return;
   }

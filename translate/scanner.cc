@@ -31,6 +31,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "translate/background_write.h"
 #include "translate/byte_search.h"
 #include "translate/labels.h"
 #include "translate/line_runs.h"
@@ -148,6 +149,7 @@ void start_file(TranslationContext& context) {
 
 void close_streams(TranslationContext& context) {
   flush_output(context);
+  end_background_write(context);
   if (context.source != stdin) std::fclose(context.source);
   context.source = nullptr;
   // Standard output stays open, but what was written to it must have arrived.

@@ -23,6 +23,7 @@ class Case:
     stdout_to: Optional[str] = None        # stdout into a file (or a device)
     stdout_append: bool = False
     address_space_limit: int = 0
+    file_size_limit: int = 0               # bytes a file may grow to
     timeout: int = 60
     # Where the case holds. On Windows text mode reads CR LF as a newline,
     # stops at Ctrl-Z and writes each newline as CR LF; cases that show the

@@ -7,8 +7,9 @@ import random
 import subprocess
 import tempfile
 
-from case import (ANY_CONTENT, BANNER, CANT_OPEN_OUTPUT, NO_ERRORS, Case,
-                  diagnostics, errors, progress, report, translated)
+from case import (ANY_CONTENT, BANNER, CANT_OPEN_OUTPUT, LINUX, NO_ERRORS,
+                  WRITE_ERROR, Case, diagnostics, errors, progress, report,
+                  translated)
 
 MIB = 1 << 20
 SRC = b"^1: jmp <1\n"
@@ -110,4 +111,22 @@ def cases(command):
              stderr=BANNER + progress("far.src", "far.asm") + errors(1) + report(2),
              status=1, want_files={"far.asm": far.replace(b">1", b"?01")}),
         too_many_labels(),
+    ] + full_file_cases()
+
+
+def full_file_cases():
+    """A destination file that can take no more (a file size limit): a
+    large output is handed on while the translation goes on, a small one
+    written at the end; either way the write error ends the run, and what
+    fitted is in the file."""
+    def case(name, lines, limit):
+        source = b"^1:\n" + b"\tjmp <1 ; again\n" * lines
+        translation = b"?01:\n" + b"\tjmp ?01 ; again\n" * lines
+        return Case(name, ["t.src"], files={"t.src": source},
+                    stderr=BANNER + progress("t.src", "t.asm") + WRITE_ERROR,
+                    status=1, want_files={"t.asm": translation[:limit]},
+                    file_size_limit=limit, platforms=LINUX)
+    return [
+        case("a full destination file, found while translating", 200000, MIB),
+        case("a full destination file, found at its end", 100, 1000),
     ]

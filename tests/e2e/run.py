@@ -20,6 +20,7 @@ import os
 import re
 import resource
 import shlex
+import signal
 import subprocess
 import sys
 import tempfile
@@ -93,6 +94,11 @@ def limit_resources(case):
         if case.address_space_limit:
             resource.setrlimit(resource.RLIMIT_AS,
                                (case.address_space_limit, case.address_space_limit))
+        if case.file_size_limit:
+            # A write past the limit then fails instead of ending the process.
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE,
+                               (case.file_size_limit, case.file_size_limit))
     return apply
 
 

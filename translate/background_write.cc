@@ -1,0 +1,163 @@
+#include "translate/background_write.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "translate/output.h"
+
+#if defined(__GLIBC__)
+#include <sys/stat.h>
+
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <new>
+#include <thread>
+#endif
+
+namespace tagwrt {
+namespace {
+
+void write_now(TranslationContext& context) {
+  const std::size_t size = context.output_used;
+  context.output_used = 0;
+  if (std::fwrite(context.output.data(), 1, size, context.destination) !=
+      size) {
+    report_write_error();
+  }
+}
+
+}  // namespace
+
+#if defined(__GLIBC__)
+
+// What the translation and the writer share; the lock guards all but the
+// thread itself, which only the translation touches.
+struct BackgroundWrite {
+  std::mutex lock;
+  std::condition_variable changed;
+  std::thread thread;
+  bool running = false;          // a writer thread works for the file
+  std::FILE* destination = nullptr;
+  std::array<char, OUTPUT_BUFFER_SIZE> waiting;  // handed on, to be written
+  std::size_t waiting_size = 0;  // 0: the writer is idle
+  bool failed = false;
+  bool stop = false;
+};
+
+namespace {
+
+void write_what_is_handed_on(BackgroundWrite& shared) {
+  std::unique_lock<std::mutex> hold(shared.lock);
+  for (;;) {
+    shared.changed.wait(hold,
+                        [&] { return shared.waiting_size != 0 || shared.stop; });
+    if (shared.waiting_size == 0) return;
+    const std::size_t size = shared.waiting_size;
+    hold.unlock();
+    const bool written =
+        std::fwrite(shared.waiting.data(), 1, size, shared.destination) == size;
+    hold.lock();
+    shared.failed = shared.failed || !written;
+    shared.waiting_size = 0;
+    shared.changed.notify_all();
+  }
+}
+
+// Ends the writer once it is idle; returns whether a write failed.
+bool stop_writer(BackgroundWrite& shared) {
+  {
+    std::unique_lock<std::mutex> hold(shared.lock);
+    shared.changed.wait(hold, [&] { return shared.waiting_size == 0; });
+    shared.stop = true;
+  }
+  shared.changed.notify_all();
+  shared.thread.join();
+  shared.running = false;
+  return shared.failed;
+}
+
+bool is_regular_file(std::FILE* stream) {
+  struct stat status;
+  return fstat(fileno(stream), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// A writer for the file, started if the destination is one to write in the
+// background and a thread can be had; nullptr otherwise.
+BackgroundWrite* writer_for(TranslationContext& context) {
+  BackgroundWrite* shared = context.background;
+  if (shared != nullptr && shared->running) return shared;
+  if (context.destination == stdout || !is_regular_file(context.destination)) {
+    return nullptr;
+  }
+  try {
+    if (shared == nullptr) context.background = shared = new BackgroundWrite;
+    shared->destination = context.destination;
+    shared->waiting_size = 0;
+    shared->failed = shared->stop = false;
+    shared->thread = std::thread(write_what_is_handed_on, std::ref(*shared));
+  } catch (const std::exception&) {  // no memory or no thread: write at once
+    return nullptr;
+  }
+  shared->running = true;
+  return shared;
+}
+
+}  // namespace
+
+void hand_on_output(TranslationContext& context) {
+  if (context.output_used == 0) return;
+  BackgroundWrite* shared = writer_for(context);
+  if (shared == nullptr) {
+    write_now(context);
+    return;
+  }
+  bool failed = false;
+  {
+    std::unique_lock<std::mutex> hold(shared->lock);
+    shared->changed.wait(hold, [&] { return shared->waiting_size == 0; });
+    failed = shared->failed;
+    if (!failed) {
+      std::memcpy(shared->waiting.data(), context.output.data(),
+                  context.output_used);
+      shared->waiting_size = context.output_used;
+    }
+  }
+  context.output_used = 0;
+  shared->changed.notify_all();
+  if (failed && stop_writer(*shared)) report_write_error();
+}
+
+void finish_background_write(TranslationContext& context) {
+  BackgroundWrite* shared = context.background;
+  if (shared == nullptr || !shared->running) return;
+  bool failed = false;
+  {
+    std::unique_lock<std::mutex> hold(shared->lock);
+    shared->changed.wait(hold, [&] { return shared->waiting_size == 0; });
+    failed = shared->failed;
+  }
+  if (failed && stop_writer(*shared)) report_write_error();
+}
+
+void end_background_write(TranslationContext& context) {
+  BackgroundWrite* shared = context.background;
+  if (shared != nullptr && shared->running && stop_writer(*shared)) {
+    report_write_error();
+  }
+}
+
+#else
+
+void hand_on_output(TranslationContext& context) {
+  if (context.output_used > 0) write_now(context);
+}
+
+void finish_background_write(TranslationContext&) {}
+
+void end_background_write(TranslationContext&) {}
+
+#endif
+
+}  // namespace tagwrt
