@@ -19,7 +19,7 @@ struct Run {
   TranslationContext context;
   ArgumentStream arguments;
   FileNameBuffer derived_name{};
-  std::array<char, READ_BUFFER_SIZE> read_buffer{};
+  std::array<char, READ_BUFFER_SIZE> read_buffer;  // filled by the stream
   bool stdin_buffered = false;  // the buffer may go on stdin only once
   int exit_status = 0;
 };

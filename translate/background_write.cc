@@ -1,7 +1,6 @@
 #include "translate/background_write.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 
 #include "translate/output.h"
@@ -22,7 +21,7 @@ namespace {
 void write_now(TranslationContext& context) {
   const std::size_t size = context.output_used;
   context.output_used = 0;
-  if (std::fwrite(context.output.data(), 1, size, context.destination) !=
+  if (std::fwrite(output_buffer(context), 1, size, context.destination) !=
       size) {
     report_write_error();
   }
@@ -40,8 +39,8 @@ struct BackgroundWrite {
   std::thread thread;
   bool running = false;          // a writer thread works for the file
   std::FILE* destination = nullptr;
-  std::array<char, OUTPUT_BUFFER_SIZE> waiting;  // handed on, to be written
-  std::size_t waiting_size = 0;  // 0: the writer is idle
+  const char* waiting = nullptr;  // handed on, to be written
+  std::size_t waiting_size = 0;   // 0: the writer is idle
   bool failed = false;
   bool stop = false;
 };
@@ -57,7 +56,7 @@ void write_what_is_handed_on(BackgroundWrite& shared) {
     const std::size_t size = shared.waiting_size;
     hold.unlock();
     const bool written =
-        std::fwrite(shared.waiting.data(), 1, size, shared.destination) == size;
+        std::fwrite(shared.waiting, 1, size, shared.destination) == size;
     hold.lock();
     shared.failed = shared.failed || !written;
     shared.waiting_size = 0;
@@ -119,11 +118,13 @@ void hand_on_output(TranslationContext& context) {
     shared->changed.wait(hold, [&] { return shared->waiting_size == 0; });
     failed = shared->failed;
     if (!failed) {
-      std::memcpy(shared->waiting.data(), context.output.data(),
-                  context.output_used);
+      shared->waiting = output_buffer(context);
       shared->waiting_size = context.output_used;
     }
   }
+  // The translation goes on in the other buffer, which the writer is done
+  // with.
+  context.output_in_use ^= 1;
   context.output_used = 0;
   shared->changed.notify_all();
   if (failed && stop_writer(*shared)) report_write_error();

@@ -51,7 +51,12 @@ struct TranslationContext {
   std::uint8_t flags = 0;
   // Where line diagnostics go; standard output except in tests and fuzzing.
   std::FILE* diagnostics = stdout;
-  std::array<char, OUTPUT_BUFFER_SIZE> output{};  // not yet written
+  // Translated text not yet written gathers in one of the two buffers; the
+  // other may meanwhile be on its way to the destination (background_write.h).
+  // Not cleared: nothing is read from them that was not written, and pages
+  // that are never written cost no memory.
+  std::array<std::array<char, OUTPUT_BUFFER_SIZE>, 2> output_buffers;
+  std::size_t output_in_use = 0;  // which of the two
   std::size_t output_used = 0;
   // Where the stream's buffer cannot be looked into: the byte on hand.
   char input_byte = 0;
@@ -59,6 +64,11 @@ struct TranslationContext {
   // The state of the thread that writes the output, made when first needed.
   BackgroundWrite* background = nullptr;
 };
+
+// The buffer that translated text gathers in.
+inline char* output_buffer(TranslationContext& context) {
+  return context.output_buffers[context.output_in_use].data();
+}
 
 }  // namespace tagwrt
 

@@ -98,9 +98,9 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
   constexpr std::size_t SHORT = 128;
   const std::size_t count = end - run.written;
   if (count <= SHORT && run.written + SHORT <= run.readable &&
-      context.output_used + SHORT <= context.output.size() &&
+      context.output_used + SHORT <= OUTPUT_BUFFER_SIZE &&
       !(context.flags & ERROR_SEEN)) {
-    std::memcpy(context.output.data() + context.output_used,
+    std::memcpy(output_buffer(context) + context.output_used,
                 run.bytes.data() + run.written, SHORT);
     context.output_used += count;
     return;

@@ -36,13 +36,13 @@ void flush_output(TranslationContext& context) {
   finish_background_write(context);
   if (context.output_used == 0) return;
   write_or_die(context.destination,
-               std::string_view(context.output.data(), context.output_used));
+               std::string_view(output_buffer(context), context.output_used));
   context.output_used = 0;
 }
 
 void emit_long_text(TranslationContext& context, std::string_view text) {
   hand_on_output(context);
-  if (text.size() >= context.output.size()) {  // a long prefix, say
+  if (text.size() >= OUTPUT_BUFFER_SIZE) {  // a long prefix, say
     flush_output(context);
     write_or_die(context.destination, text);
     return;

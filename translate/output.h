@@ -24,12 +24,12 @@ void emit_long_text(TranslationContext& context, std::string_view text);
 // it runs for nearly every piece of every line.
 inline void emit_text(TranslationContext& context, std::string_view text) {
   if (context.flags & ERROR_SEEN) return;
-  if (text.size() > context.output.size() - context.output_used) {
+  if (text.size() > OUTPUT_BUFFER_SIZE - context.output_used) {
     emit_long_text(context, text);
     return;
   }
   std::copy(text.begin(), text.end(),
-            context.output.begin() + context.output_used);
+            output_buffer(context) + context.output_used);
   context.output_used += text.size();
 }
 
