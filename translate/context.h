@@ -69,6 +69,9 @@ struct TranslationContext {
 inline char* output_buffer(TranslationContext& context) {
   return context.output_buffers[context.output_in_use].data();
 }
+inline const char* output_buffer(const TranslationContext& context) {
+  return context.output_buffers[context.output_in_use].data();
+}
 
 }  // namespace tagwrt
 
