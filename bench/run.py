@@ -11,6 +11,7 @@ two commands of each pair so that drift of the machine hits both alike:
      against cat (how close a copy that does nothing comes),
   3. both again on marker-free text,
   and start-up on a tiny file against cat of it.
+Before each timed run, what earlier runs wrote is synced to disk, untimed.
 Then peak memory (maximum resident set size, from GNU time) on a 1 MiB and
 the big source. Needs python3 and GNU time (Debian package time).
 Prints medians and the ratio of medians, next to the targets.
@@ -41,11 +42,19 @@ def peak_memory(arguments):
     return int(result.stderr.decode().strip().splitlines()[-1])
 
 
+def settle():
+    """Writes out what earlier runs left dirty, untimed: otherwise a run may
+    wait for the disk on behalf of the one before, whichever tool that was."""
+    os.sync()
+
+
 def pair(a, b, runs):
     timed(a), timed(b)  # warm-up: files in the page cache
     times_a, times_b = [], []
     for _ in range(runs):
+        settle()
         times_a.append(timed(a))
+        settle()
         times_b.append(timed(b))
     return statistics.median(times_a), statistics.median(times_b)
 

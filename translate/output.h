@@ -1,11 +1,13 @@
 // Writing to the destination and reporting errors of the source.
 //
 // Translated text is gathered in the context's output buffer and reaches
-// the destination stream in runs: when the buffer is full, before standard
-// input is asked for more (so that a terminal shows each line as it is
-// done), before the first diagnostic of a file (so that on a shared
-// standard output the diagnostics follow the text written before them), and
-// when the file ends.
+// the destination stream in runs: when the buffer is full (a destination
+// file may then be written on a second thread, see background_write.h),
+// before standard input is asked for more (so that a terminal shows each
+// line as it is done), before the first diagnostic of a file (so that on a
+// shared standard output the diagnostics follow the text written before
+// them), and when the file ends. At those last three everything gathered
+// has reached the stream before the call returns.
 #ifndef TAGWRT_TRANSLATE_OUTPUT_H_
 #define TAGWRT_TRANSLATE_OUTPUT_H_
 
@@ -42,8 +44,8 @@ inline void emit_char(TranslationContext& context, char ch) {
 // ERROR_SEEN.
 void emit_label(TranslationContext& context, std::uint16_t value);
 
-// Hands the gathered text to the destination stream; a failed write is
-// fatal.
+// Hands all gathered text to the destination stream and waits until it
+// is there; a failed write is fatal.
 void flush_output(TranslationContext& context);
 
 // Writes "name(line): message" to the diagnostics stream, after one newline
