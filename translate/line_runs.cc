@@ -52,7 +52,6 @@ struct Run {
   std::uint64_t code_ended = 0;     // 1: that line's code part ended before it
   // Where that line's code part must end at the latest, while it is open.
   std::size_t code_limit = LINE_LIMIT - 2;
-  std::uint64_t line_before = 1;    // bit 0: the block starts a line
   std::size_t not_a_marker = std::string_view::npos;  // right after a digit
   std::size_t stop = 0;             // where the run ends: a line start
   std::uint32_t stop_newlines = 0;  // in bytes before stop
@@ -100,8 +99,15 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
   if (count <= SHORT && run.written + SHORT <= run.readable &&
       context.output_used + SHORT <= OUTPUT_BUFFER_SIZE &&
       !(context.flags & ERROR_SEEN)) {
-    std::memcpy(output_buffer(context) + context.output_used,
-                run.bytes.data() + run.written, SHORT);
+    // In pieces of 32 bytes: one move each where the processor has AVX.
+    using Piece [[gnu::vector_size(32)]] = char;
+    char* to = output_buffer(context) + context.output_used;
+    const char* from = run.bytes.data() + run.written;
+    for (std::size_t done = 0; done < SHORT; done += sizeof(Piece)) {
+      Piece piece;
+      std::memcpy(&piece, from + done, sizeof piece);
+      std::memcpy(to + done, &piece, sizeof piece);
+    }
     context.output_used += count;
     return;
   }
@@ -114,15 +120,15 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
 // and an escaped marker both lose their backslash, and take the same way.
 [[gnu::always_inline]] inline bool act_on_event(TranslationContext& context,
                                                 Run& run, std::size_t at,
-                                                std::uint64_t newlines_below,
-                                                bool opens_line) {
+                                                std::uint64_t newlines_below) {
   const std::string_view bytes = run.bytes;
   const char ch = bytes[at];
   const bool semicolon = ch == ';';  // events hold only escaped ones
   // The byte after the event is there: the run ends in a newline.
   const unsigned digit = static_cast<unsigned char>(bytes[at + 1]) - '0';
-  if (!semicolon && (digit > 9 || at == run.not_a_marker)) {
-    if (opens_line && ch == '^' && bytes[at + 1] == '!') {
+  if (!semicolon && (digit > 9 || at == run.not_a_marker)) [[unlikely]] {
+    // "^!" opens a scope line, at the start of the run or after a newline.
+    if (ch == '^' && bytes[at + 1] == '!' && (at == 0 || bytes[at - 1] == '\n')) {
       return stop_at(run, at, run.newlines + static_cast<std::uint32_t>(
                                                  std::popcount(newlines_below)));
     }
@@ -148,7 +154,7 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
 // on only once the end of its line's code part is found and allowed.
 [[gnu::always_inline]] inline bool walk_events_with_care(
     TranslationContext& context, Run& run, const BlockMasks& m,
-    const BlockMasks& next, std::uint64_t events, std::uint64_t line_starts) {
+    const BlockMasks& next, std::uint64_t events) {
   const std::size_t base = run.block;
   const std::uint64_t stops = m.newline | m.code_end | m.high;
   for (; events != 0; events &= events - 1) {
@@ -171,8 +177,7 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
                      run.newlines + static_cast<std::uint32_t>(
                                         std::popcount(newlines_below)));
     }
-    if (!act_on_event(context, run, base + bit, newlines_below,
-                      line_starts >> bit & 1)) {
+    if (!act_on_event(context, run, base + bit, newlines_below)) {
       return false;
     }
   }
@@ -194,7 +199,6 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
   const std::uint64_t code_ended_after =
       (m.code_end | (in_comment & not_newline)) >> 63;
   const std::uint64_t events = m.event & ~in_comment;
-  const std::uint64_t line_starts = (m.newline << 1) | run.line_before;
   const std::size_t last_line_start =
       m.newline == 0 ? run.line_start
                      : base + (64 - std::countl_zero(m.newline));
@@ -205,36 +209,31 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
       base + m.first_end > run.code_limit) {
     return stop_at(run, run.line_start, run.newlines);
   }
-  // Care is needed for an invalid byte in code, and for a last line whose
-  // code part has events here and does not end in the next block, or ends
-  // there too late. Worked out without a branch: most blocks need none.
-  const std::uint64_t last_line =
-      m.newline == 0 ? ~std::uint64_t{0}
-                     : ~std::uint64_t{1} << (63 - std::countl_zero(m.newline));
-  const bool last_line_open = (code_ended_after == 0) &
-                              ((m.newline >> 63) == 0) &
-                              ((events & last_line) != 0);
+  // Care is needed for an invalid byte in code, and when the code part of
+  // the last line goes on past the block and does not end in the next one,
+  // or ends there too late (whether or not that line has events here).
+  // Worked out without a branch: most blocks need none.
+  const bool last_line_open =
+      (code_ended_after == 0) & ((m.newline >> 63) == 0);
   const bool next_end_allowed = base + BLOCK_BYTES + next.first_end -
                                     last_line_start < LINE_LIMIT - 1;
   const bool with_care =
       ((events & m.high) != 0) | (last_line_open & !next_end_allowed);
 
-  if (with_care) {
-    if (!walk_events_with_care(context, run, m, next, events, line_starts)) {
+  if (with_care) [[unlikely]] {
+    if (!walk_events_with_care(context, run, m, next, events)) {
       return false;
     }
   } else {
     for (std::uint64_t rest = events; rest != 0; rest &= rest - 1) {
       const int bit = std::countr_zero(rest);
       const std::uint64_t below = (std::uint64_t{1} << bit) - 1;
-      if (!act_on_event(context, run, base + bit, m.newline & below,
-                        line_starts >> bit & 1)) {
+      if (!act_on_event(context, run, base + bit, m.newline & below)) {
         return false;
       }
     }
   }
 
-  run.line_before = m.newline >> 63;
   run.line_start = last_line_start;
   run.code_ended = code_ended_after;
   run.code_limit = code_ended_after != 0 ? NO_LIMIT
