@@ -37,7 +37,7 @@ struct BackgroundWrite {
   std::mutex lock;
   std::condition_variable changed;
   std::thread thread;
-  bool running = false;          // a writer thread works for the file
+  bool running = false;  // a writer thread works for the file
   std::FILE* destination = nullptr;
   const char* waiting = nullptr;  // handed on, to be written
   std::size_t waiting_size = 0;   // 0: the writer is idle
@@ -50,8 +50,8 @@ namespace {
 void write_what_is_handed_on(BackgroundWrite& shared) {
   std::unique_lock<std::mutex> hold(shared.lock);
   for (;;) {
-    shared.changed.wait(hold,
-                        [&] { return shared.waiting_size != 0 || shared.stop; });
+    shared.changed.wait(
+        hold, [&] { return shared.waiting_size != 0 || shared.stop; });
     if (shared.waiting_size == 0) return;
     const std::size_t size = shared.waiting_size;
     hold.unlock();

@@ -46,24 +46,25 @@ namespace {
         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 1));
     const __m256i semicolons = _mm256_cmpeq_epi8(v, semicolon);
     const __m256i escaped = _mm256_cmpeq_epi8(before, backslash);
-    const __m256i markers = _mm256_or_si256(
-        _mm256_cmpeq_epi8(v, caret),
-        _mm256_cmpeq_epi8(_mm256_or_si256(v, bit_1), angle));
+    const __m256i markers =
+        _mm256_or_si256(_mm256_cmpeq_epi8(v, caret),
+                        _mm256_cmpeq_epi8(_mm256_or_si256(v, bit_1), angle));
     masks.newline |= half_bits(half, _mm256_cmpeq_epi8(v, newline));
     masks.code_end |= half_bits(half, _mm256_andnot_si256(escaped, semicolons));
     // A byte of 0x80 or above has its high bit set already.
     masks.event |= half_bits(
-        half, _mm256_or_si256(
-                  _mm256_or_si256(markers, _mm256_and_si256(escaped, semicolons)),
-                  v));
+        half,
+        _mm256_or_si256(
+            _mm256_or_si256(markers, _mm256_and_si256(escaped, semicolons)),
+            v));
     masks.high |= half_bits(half, v);
   }
   return with_first_end(masks);
 }
 
 [[gnu::target("avx2,bmi")]] void find_with_avx2(const char* bytes,
-                                            std::size_t count,
-                                            BlockMasks* masks) {
+                                                std::size_t count,
+                                                BlockMasks* masks) {
   for (std::size_t i = 0; i < count; ++i) {
     masks[i] = masks_avx2(bytes + BLOCK_BYTES * i);
   }
@@ -93,8 +94,9 @@ namespace {
     };
     const __m128i semicolons = _mm_cmpeq_epi8(v, semicolon);
     const __m128i escaped = _mm_cmpeq_epi8(before, backslash);
-    const __m128i markers = _mm_or_si128(
-        _mm_cmpeq_epi8(v, caret), _mm_cmpeq_epi8(_mm_or_si128(v, bit_1), angle));
+    const __m128i markers =
+        _mm_or_si128(_mm_cmpeq_epi8(v, caret),
+                     _mm_cmpeq_epi8(_mm_or_si128(v, bit_1), angle));
     masks.newline |= bits(_mm_cmpeq_epi8(v, newline));
     masks.code_end |= bits(_mm_andnot_si128(escaped, semicolons));
     masks.event |= bits(_mm_or_si128(
@@ -134,8 +136,8 @@ BlockMasks block_masks_by_words(const char* bytes) {
     const int shift = 8 * part;
     masks.newline |= gather(match(x, '\n')) << shift;
     masks.code_end |= gather(semicolons & ~escaped) << shift;
-    masks.event |=
-        gather(markers | (semicolons & escaped) | (x & HIGHS)) << shift;
+    masks.event |= gather(markers | (semicolons & escaped) | (x & HIGHS))
+                   << shift;
     masks.high |= gather(x & HIGHS) << shift;
   }
   return with_first_end(masks);

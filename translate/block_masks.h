@@ -18,7 +18,7 @@ struct BlockMasks {
   // A marker character ("^", "<", ">"), a ";" with a backslash right
   // before it, or a byte of 0x80 and above.
   std::uint64_t event;
-  std::uint64_t high;      // bytes of 0x80 and above
+  std::uint64_t high;  // bytes of 0x80 and above
   // Where a code part that runs into the block ends: the offset of the
   // first newline or code end, when it comes before any invalid byte;
   // otherwise NO_CODE_END.

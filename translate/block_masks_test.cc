@@ -63,7 +63,8 @@ TEST(BlockMasks, EveryWayMarksExactlyTheMatchingBytes) {
     expect_same(want, block_masks_sse2(block), where + " sse2");
 #endif
 #if defined(__x86_64__)
-    if (can_use_avx2()) expect_same(want, block_masks_avx2(block), where + " avx2");
+    if (can_use_avx2())
+      expect_same(want, block_masks_avx2(block), where + " avx2");
 #endif
     BlockMasks found;
     find_block_masks(block, 1, &found);

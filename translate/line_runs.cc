@@ -42,14 +42,14 @@ constexpr std::size_t CHUNK_BLOCKS = 16;
 constexpr std::size_t NO_LIMIT = ~std::size_t{0};
 
 struct Run {
-  std::string_view bytes;           // whole lines: the last byte is a newline
-  std::size_t readable = 0;         // bytes[0, readable) may be read
-  std::uint32_t lines_before = 0;   // lines of the source before bytes[0]
-  std::size_t written = 0;          // bytes[0, written) are written
-  std::size_t block = 0;            // offset of the block being looked at
-  std::uint32_t newlines = 0;       // in bytes before the block
-  std::size_t line_start = 0;       // of the line that reaches into the block
-  std::uint64_t code_ended = 0;     // 1: that line's code part ended before it
+  std::string_view bytes;          // whole lines: the last byte is a newline
+  std::size_t readable = 0;        // bytes[0, readable) may be read
+  std::uint32_t lines_before = 0;  // lines of the source before bytes[0]
+  std::size_t written = 0;         // bytes[0, written) are written
+  std::size_t block = 0;           // offset of the block being looked at
+  std::uint32_t newlines = 0;      // in bytes before the block
+  std::size_t line_start = 0;      // of the line that reaches into the block
+  std::uint64_t code_ended = 0;    // 1: that line's code part ended before it
   // Where that line's code part must end at the latest, while it is open.
   std::size_t code_limit = LINE_LIMIT - 2;
   std::size_t not_a_marker = std::string_view::npos;  // right after a digit
@@ -90,8 +90,8 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
 }
 
 // Writes bytes[run.written, end). Most pieces between events are short:
-// they are copied as one block of fixed size where the bytes after them
-// can be read and the output buffer has room for all of it.
+// they are copied as SHORT bytes, whatever their length, where the bytes
+// after them can be read and the output buffer has room for all of it.
 [[gnu::always_inline]] inline void emit_up_to(TranslationContext& context,
                                               const Run& run, std::size_t end) {
   constexpr std::size_t SHORT = 128;
@@ -128,9 +128,11 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
   const unsigned digit = static_cast<unsigned char>(bytes[at + 1]) - '0';
   if (!semicolon && (digit > 9 || at == run.not_a_marker)) [[unlikely]] {
     // "^!" opens a scope line, at the start of the run or after a newline.
-    if (ch == '^' && bytes[at + 1] == '!' && (at == 0 || bytes[at - 1] == '\n')) {
-      return stop_at(run, at, run.newlines + static_cast<std::uint32_t>(
-                                                 std::popcount(newlines_below)));
+    if (ch == '^' && bytes[at + 1] == '!' &&
+        (at == 0 || bytes[at - 1] == '\n')) {
+      return stop_at(run, at,
+                     run.newlines + static_cast<std::uint32_t>(
+                                        std::popcount(newlines_below)));
     }
     return true;  // no marker here
   }
@@ -162,9 +164,8 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
     const std::uint64_t below = (std::uint64_t{1} << bit) - 1;
     const std::uint64_t newlines_below = m.newline & below;
     const std::size_t line_start =
-        newlines_below == 0
-            ? run.line_start
-            : base + (64 - std::countl_zero(newlines_below));
+        newlines_below == 0 ? run.line_start
+                            : base + (64 - std::countl_zero(newlines_below));
     // The first stop from the event on ends its line's code part; an
     // invalid byte there refuses the line.
     const std::uint64_t later = stops & ~below;
@@ -215,8 +216,8 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
   // Worked out without a branch: most blocks need none.
   const bool last_line_open =
       (code_ended_after == 0) & ((m.newline >> 63) == 0);
-  const bool next_end_allowed = base + BLOCK_BYTES + next.first_end -
-                                    last_line_start < LINE_LIMIT - 1;
+  const bool next_end_allowed =
+      base + BLOCK_BYTES + next.first_end - last_line_start < LINE_LIMIT - 1;
   const bool with_care =
       ((events & m.high) != 0) | (last_line_open & !next_end_allowed);
 
@@ -236,8 +237,8 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
 
   run.line_start = last_line_start;
   run.code_ended = code_ended_after;
-  run.code_limit = code_ended_after != 0 ? NO_LIMIT
-                                         : last_line_start + LINE_LIMIT - 2;
+  run.code_limit =
+      code_ended_after != 0 ? NO_LIMIT : last_line_start + LINE_LIMIT - 2;
   run.newlines += static_cast<std::uint32_t>(std::popcount(m.newline));
   run.block += BLOCK_BYTES;
   return true;
