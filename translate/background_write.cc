@@ -1,7 +1,6 @@
 #include "translate/background_write.h"
 
 #include <cstdio>
-#include <string_view>
 
 #include "translate/output.h"
 
@@ -16,18 +15,6 @@
 #endif
 
 namespace tagwrt {
-namespace {
-
-void write_now(TranslationContext& context) {
-  const std::size_t size = context.output_used;
-  context.output_used = 0;
-  if (std::fwrite(output_buffer(context), 1, size, context.destination) !=
-      size) {
-    report_write_error();
-  }
-}
-
-}  // namespace
 
 #if defined(__GLIBC__)
 
@@ -64,17 +51,33 @@ void write_what_is_handed_on(BackgroundWrite& shared) {
   }
 }
 
+// Waits until the writer is idle; returns whether a write failed.
+bool wait_for_writer(BackgroundWrite& shared) {
+  std::unique_lock<std::mutex> hold(shared.lock);
+  shared.changed.wait(hold, [&] { return shared.waiting_size == 0; });
+  return shared.failed;
+}
+
 // Ends the writer once it is idle; returns whether a write failed.
 bool stop_writer(BackgroundWrite& shared) {
+  wait_for_writer(shared);
   {
-    std::unique_lock<std::mutex> hold(shared.lock);
-    shared.changed.wait(hold, [&] { return shared.waiting_size == 0; });
+    std::lock_guard<std::mutex> hold(shared.lock);
     shared.stop = true;
   }
   shared.changed.notify_all();
   shared.thread.join();
   shared.running = false;
   return shared.failed;
+}
+
+// Waits until the writer is idle; a failed write ends the writer and the
+// run.
+void wait_or_die(BackgroundWrite& shared) {
+  if (wait_for_writer(shared)) {
+    stop_writer(shared);
+    report_write_error();
+  }
 }
 
 bool is_regular_file(std::FILE* stream) {
@@ -109,37 +112,25 @@ void hand_on_output(TranslationContext& context) {
   if (context.output_used == 0) return;
   BackgroundWrite* shared = writer_for(context);
   if (shared == nullptr) {
-    write_now(context);
+    flush_output(context);
     return;
   }
-  bool failed = false;
+  wait_or_die(*shared);
   {
-    std::unique_lock<std::mutex> hold(shared->lock);
-    shared->changed.wait(hold, [&] { return shared->waiting_size == 0; });
-    failed = shared->failed;
-    if (!failed) {
-      shared->waiting = output_buffer(context);
-      shared->waiting_size = context.output_used;
-    }
+    std::lock_guard<std::mutex> hold(shared->lock);
+    shared->waiting = output_buffer(context);
+    shared->waiting_size = context.output_used;
   }
+  shared->changed.notify_all();
   // The translation goes on in the other buffer, which the writer is done
   // with.
   context.output_in_use ^= 1;
   context.output_used = 0;
-  shared->changed.notify_all();
-  if (failed && stop_writer(*shared)) report_write_error();
 }
 
 void finish_background_write(TranslationContext& context) {
   BackgroundWrite* shared = context.background;
-  if (shared == nullptr || !shared->running) return;
-  bool failed = false;
-  {
-    std::unique_lock<std::mutex> hold(shared->lock);
-    shared->changed.wait(hold, [&] { return shared->waiting_size == 0; });
-    failed = shared->failed;
-  }
-  if (failed && stop_writer(*shared)) report_write_error();
+  if (shared != nullptr && shared->running) wait_or_die(*shared);
 }
 
 void end_background_write(TranslationContext& context) {
@@ -151,9 +142,7 @@ void end_background_write(TranslationContext& context) {
 
 #else
 
-void hand_on_output(TranslationContext& context) {
-  if (context.output_used > 0) write_now(context);
-}
+void hand_on_output(TranslationContext& context) { flush_output(context); }
 
 void finish_background_write(TranslationContext&) {}
 

@@ -150,7 +150,9 @@ BlockMasks block_masks_sse2(const char* bytes) { return masks_sse2(bytes); }
 #if defined(__x86_64__)
 
 bool can_use_avx2() {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
+  static const bool avx2 =
+      __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+      __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
   return avx2;
 }
 

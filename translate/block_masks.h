@@ -38,6 +38,8 @@ BlockMasks block_masks_by_words(const char* bytes);
 BlockMasks block_masks_sse2(const char* bytes);
 #endif
 #if defined(__x86_64__)
+// AVX2 with BMI1, BMI2 and POPCNT, which every processor with AVX2 has and
+// the code built for AVX2 may use.
 bool can_use_avx2();
 BlockMasks block_masks_avx2(const char* bytes);
 #endif

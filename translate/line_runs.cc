@@ -296,11 +296,9 @@ enum class WalkBuild { PLAIN, POPCNT, AVX2 };
 
 WalkBuild best_walk() {
   static const WalkBuild best = [] {
-    if (!__builtin_cpu_supports("popcnt")) return WalkBuild::PLAIN;
-    const bool avx2 = __builtin_cpu_supports("avx2") &&
-                      __builtin_cpu_supports("bmi") &&
-                      __builtin_cpu_supports("bmi2");
-    return avx2 ? WalkBuild::AVX2 : WalkBuild::POPCNT;
+    if (can_use_avx2()) return WalkBuild::AVX2;
+    return __builtin_cpu_supports("popcnt") ? WalkBuild::POPCNT
+                                            : WalkBuild::PLAIN;
   }();
   return best;
 }
