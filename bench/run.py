@@ -122,10 +122,13 @@ def main():
     print(("%-28s %10s %10s %8s %8s" % ("", "tagwrt s", "floor s", "ratio", "target")).rstrip())
     for name, t, c, target in rows:
         print(("%-28s %10.3f %10.3f %7.2fx %8s" % (name, t, c, t / c, target)).rstrip())
-    memory = [(name, peak_memory([tagwrt, path + ",/dev/null"]))
-              for name, path in (("1 MiB", small), ("%d MiB" % options.size, big))]
-    print("peak memory: " + ", ".join("%s %d KiB" % m for m in memory)
-          + "  (target: below 4096 KiB, within 256 KiB of each other)")
+    # To a file as well: there the output is written by a second thread.
+    for where, destination in (("/dev/null", "/dev/null"), ("a file", out)):
+        memory = [(name, peak_memory([tagwrt, path + "," + destination]))
+                  for name, path in (("1 MiB", small), ("%d MiB" % options.size, big))]
+        print(("peak memory, to %s: " % where) + ", ".join("%s %d KiB" % m for m in memory)
+              + "  (target: below 4096 KiB, within 256 KiB of each other)")
+    os.remove(out)
 
 
 if __name__ == "__main__":
