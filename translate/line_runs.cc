@@ -57,6 +57,12 @@ struct Run {
   std::uint32_t stop_newlines = 0;  // in bytes before stop
 };
 
+// The newlines of bytes before a place in the block, given those of the
+// block that stand before it.
+std::uint32_t newlines_before(const Run& run, std::uint64_t in_block) {
+  return run.newlines + static_cast<std::uint32_t>(std::popcount(in_block));
+}
+
 bool stop_at(Run& run, std::size_t line_start, std::uint32_t newlines) {
   run.stop = line_start;
   run.stop_newlines = newlines;
@@ -130,9 +136,7 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
     // "^!" opens a scope line, at the start of the run or after a newline.
     if (ch == '^' && bytes[at + 1] == '!' &&
         (at == 0 || bytes[at - 1] == '\n')) {
-      return stop_at(run, at,
-                     run.newlines + static_cast<std::uint32_t>(
-                                        std::popcount(newlines_below)));
+      return stop_at(run, at, newlines_before(run, newlines_below));
     }
     return true;  // no marker here
   }
@@ -145,8 +149,7 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
   }
   emit_up_to(context, run, at);
   context.line_number =
-      run.lines_before + run.newlines +
-      static_cast<std::uint32_t>(std::popcount(newlines_below)) + 1;
+      run.lines_before + newlines_before(run, newlines_below) + 1;
   apply_marker(context, ch, static_cast<int>(digit));
   run.written = at + 2;
   return true;
@@ -174,9 +177,7 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
                                      ? base + std::countr_zero(first)
                                      : base + BLOCK_BYTES + next.first_end;
     if (code_end - line_start >= LINE_LIMIT - 1 || (first & m.high) != 0) {
-      return stop_at(run, line_start,
-                     run.newlines + static_cast<std::uint32_t>(
-                                        std::popcount(newlines_below)));
+      return stop_at(run, line_start, newlines_before(run, newlines_below));
     }
     if (!act_on_event(context, run, base + bit, newlines_below)) {
       return false;
