@@ -32,7 +32,7 @@ struct Expectation {
 
 // The label written since `from`, as a number; the prefix is "L".
 std::uint16_t written_label(const TranslationContext& context, std::size_t from) {
-  const std::string_view text(tagwrt::output_buffer(context) + from,
+  const std::string_view text(context.output.data() + from,
                               context.output_used - from);
   if (text.size() < 3 || text[0] != 'L') fail("no label written");
   return static_cast<std::uint16_t>(std::stoul(std::string(text.substr(1))));

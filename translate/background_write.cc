@@ -7,7 +7,9 @@
 #if defined(__GLIBC__)
 #include <sys/stat.h>
 
+#include <array>
 #include <condition_variable>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <new>
@@ -26,8 +28,13 @@ struct BackgroundWrite {
   std::thread thread;
   bool running = false;  // a writer thread works for the file
   std::FILE* destination = nullptr;
-  const char* waiting = nullptr;  // handed on, to be written
-  std::size_t waiting_size = 0;   // 0: the writer is idle
+  // A copy of what was handed on: the writer never reads the buffer the
+  // translation writes to. Where both touch one buffer, each store of the
+  // translation waits for its cache line to come back from the writer's
+  // processor, and the translation takes twice as long; the copy's stores
+  // stream, and cost a fraction of that.
+  std::array<char, OUTPUT_BUFFER_SIZE> waiting;
+  std::size_t waiting_size = 0;  // 0: the writer is idle
   bool failed = false;
   bool stop = false;
 };
@@ -43,7 +50,7 @@ void write_what_is_handed_on(BackgroundWrite& shared) {
     const std::size_t size = shared.waiting_size;
     hold.unlock();
     const bool written =
-        std::fwrite(shared.waiting, 1, size, shared.destination) == size;
+        std::fwrite(shared.waiting.data(), 1, size, shared.destination) == size;
     hold.lock();
     shared.failed = shared.failed || !written;
     shared.waiting_size = 0;
@@ -118,13 +125,11 @@ void hand_on_output(TranslationContext& context) {
   wait_or_die(*shared);
   {
     std::lock_guard<std::mutex> hold(shared->lock);
-    shared->waiting = output_buffer(context);
+    std::memcpy(shared->waiting.data(), context.output.data(),
+                context.output_used);
     shared->waiting_size = context.output_used;
   }
   shared->changed.notify_all();
-  // The translation goes on in the other buffer, which the writer is done
-  // with.
-  context.output_in_use ^= 1;
   context.output_used = 0;
 }
 

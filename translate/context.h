@@ -51,12 +51,9 @@ struct TranslationContext {
   std::uint8_t flags = 0;
   // Where line diagnostics go; standard output except in tests and fuzzing.
   std::FILE* diagnostics = stdout;
-  // Translated text not yet written gathers in one of the two buffers; the
-  // other may meanwhile be on its way to the destination (background_write.h).
-  // Not cleared: nothing is read from them that was not written, and pages
-  // that are never written cost no memory.
-  std::array<std::array<char, OUTPUT_BUFFER_SIZE>, 2> output_buffers;
-  std::size_t output_in_use = 0;  // which of the two
+  // Translated text not yet written. Not cleared: nothing is read from it
+  // that was not written, and pages that are never written cost no memory.
+  std::array<char, OUTPUT_BUFFER_SIZE> output;
   std::size_t output_used = 0;
   // Where the stream's buffer cannot be looked into: the byte on hand.
   char input_byte = 0;
@@ -64,14 +61,6 @@ struct TranslationContext {
   // The state of the thread that writes the output, made when first needed.
   BackgroundWrite* background = nullptr;
 };
-
-// The buffer that translated text gathers in.
-inline char* output_buffer(TranslationContext& context) {
-  return context.output_buffers[context.output_in_use].data();
-}
-inline const char* output_buffer(const TranslationContext& context) {
-  return context.output_buffers[context.output_in_use].data();
-}
 
 }  // namespace tagwrt
 

@@ -107,7 +107,7 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
       !(context.flags & ERROR_SEEN)) {
     // In pieces of 32 bytes: one move each where the processor has AVX.
     using Piece [[gnu::vector_size(32)]] = char;
-    char* to = output_buffer(context) + context.output_used;
+    char* to = context.output.data() + context.output_used;
     const char* from = run.bytes.data() + run.written;
     for (std::size_t done = 0; done < SHORT; done += sizeof(Piece)) {
       Piece piece;

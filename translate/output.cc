@@ -36,7 +36,7 @@ void flush_output(TranslationContext& context) {
   finish_background_write(context);
   if (context.output_used == 0) return;
   write_or_die(context.destination,
-               std::string_view(output_buffer(context), context.output_used));
+               std::string_view(context.output.data(), context.output_used));
   context.output_used = 0;
 }
 

@@ -31,7 +31,7 @@ inline void emit_text(TranslationContext& context, std::string_view text) {
     return;
   }
   std::copy(text.begin(), text.end(),
-            output_buffer(context) + context.output_used);
+            context.output.data() + context.output_used);
   context.output_used += text.size();
 }
 
