@@ -3,13 +3,13 @@
 #include <cstdio>
 
 #include "translate/output.h"
+#include "translate/streaming_copy.h"
 
 #if defined(__GLIBC__)
 #include <sys/stat.h>
 
 #include <array>
 #include <condition_variable>
-#include <cstring>
 #include <exception>
 #include <mutex>
 #include <new>
@@ -31,9 +31,9 @@ struct BackgroundWrite {
   // A copy of what was handed on: the writer never reads the buffer the
   // translation writes to. Where both touch one buffer, each store of the
   // translation waits for its cache line to come back from the writer's
-  // processor, and the translation takes twice as long; the copy's stores
-  // stream, and cost a fraction of that.
-  std::array<char, OUTPUT_BUFFER_SIZE> waiting;
+  // processor, and the translation takes up to twice as long; a plain copy
+  // waits for the lines of this one alike, a streaming copy does not.
+  alignas(STREAMING_ALIGNMENT) std::array<char, OUTPUT_BUFFER_SIZE> waiting;
   std::size_t waiting_size = 0;  // 0: the writer is idle
   bool failed = false;
   bool stop = false;
@@ -125,8 +125,8 @@ void hand_on_output(TranslationContext& context) {
   wait_or_die(*shared);
   {
     std::lock_guard<std::mutex> hold(shared->lock);
-    std::memcpy(shared->waiting.data(), context.output.data(),
-                context.output_used);
+    streaming_copy(shared->waiting.data(), context.output.data(),
+                   context.output_used);
     shared->waiting_size = context.output_used;
   }
   shared->changed.notify_all();
