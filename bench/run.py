@@ -12,8 +12,9 @@ two commands of each pair so that drift of the machine hits both alike:
   3. both again on marker-free text,
   and start-up on a tiny file against cat of it.
 Before each timed run, what earlier runs wrote is synced to disk, untimed.
-Then peak memory (maximum resident set size, from GNU time) on a 1 MiB and
-the big source. Needs python3 and GNU time (Debian package time).
+Then peak memory (maximum resident set size, from GNU time, median of five
+runs) on a 1 MiB and the big source. Needs python3 and GNU time (Debian
+package time).
 Prints medians and the ratio of medians, next to the targets.
 """
 import argparse
@@ -35,11 +36,16 @@ def timed(command):
     return time.perf_counter() - start
 
 
-def peak_memory(arguments):
-    """Maximum resident set size in KiB, as GNU time reports it."""
-    result = subprocess.run(["/usr/bin/time", "-f", "%M"] + arguments,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, check=True)
-    return int(result.stderr.decode().strip().splitlines()[-1])
+def peak_memory(arguments, runs=5):
+    """Maximum resident set size in KiB, as GNU time reports it; the median
+    of a few runs. With two threads the kernel's count moves by 100 to 300
+    KiB from run to run, whatever the size of the source."""
+    sizes = []
+    for _ in range(runs):
+        result = subprocess.run(["/usr/bin/time", "-f", "%M"] + arguments,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, check=True)
+        sizes.append(int(result.stderr.decode().strip().splitlines()[-1]))
+    return statistics.median(sizes)
 
 
 def settle():
