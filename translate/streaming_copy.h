@@ -1,7 +1,6 @@
-// A copy that another thread is to read: its stores go around the caches
-// where the processor can do that, so that a later store of the copier
-// does not wait for a cache line held by the reader, nor the copier's
-// stores for the lines to be fetched first.
+// A copy for another thread to read. Its stores go around the caches where
+// the processor can do that: they need not fetch each line first, from
+// wherever the reader of the last copy left it.
 #ifndef TAGWRT_TRANSLATE_STREAMING_COPY_H_
 #define TAGWRT_TRANSLATE_STREAMING_COPY_H_
 
