@@ -93,11 +93,13 @@ bool is_regular_file(std::FILE* stream) {
 }
 
 // A writer for the file, started if the destination is one to write in the
-// background and a thread can be had; nullptr otherwise.
+// background and a thread can be had; nullptr otherwise. Asked once a file.
 BackgroundWrite* writer_for(TranslationContext& context) {
   BackgroundWrite* shared = context.background;
   if (shared != nullptr && shared->running) return shared;
+  if (context.flags & WRITE_AT_ONCE) return nullptr;
   if (context.destination == stdout || !is_regular_file(context.destination)) {
+    context.flags |= WRITE_AT_ONCE;
     return nullptr;
   }
   try {
@@ -107,6 +109,7 @@ BackgroundWrite* writer_for(TranslationContext& context) {
     shared->failed = shared->stop = false;
     shared->thread = std::thread(write_what_is_handed_on, std::ref(*shared));
   } catch (const std::exception&) {  // no memory or no thread: write at once
+    context.flags |= WRITE_AT_ONCE;
     return nullptr;
   }
   shared->running = true;

@@ -28,6 +28,8 @@ inline constexpr std::uint8_t AT_EOF = 0x02;      // the source reported its end
 inline constexpr std::uint8_t ERROR_SEEN = 0x04;  // destination output has stopped
 inline constexpr std::uint8_t SKIP_LINE = 0x08;   // the line held an invalid byte
 inline constexpr std::uint8_t HEX_LABELS = 0x10;  // labels in hexadecimal
+// The file's destination is written at once, without the writer thread.
+inline constexpr std::uint8_t WRITE_AT_ONCE = 0x20;
 
 struct BackgroundWrite;  // background_write.cc
 
