@@ -38,6 +38,7 @@ void open_jobfile(ArgumentStream& stream, const char* argument) {
     jobfile = nullptr;
   }
   if (jobfile == nullptr) fatal("\nCan't open jobfile: ", argument, "\n");
+  if (stream.inputs != nullptr) remember_input(*stream.inputs, jobfile);
   stream.jobfile = jobfile;
   stream.jobfile_argument = argument;
 }

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "driver/input_files.h"
+
 namespace tagwrt {
 
 // The word buffer starts at this capacity, terminator included.
@@ -18,6 +20,7 @@ struct ArgumentStream {
   std::FILE* jobfile = nullptr;              // the one open jobfile, if any
   const char* jobfile_argument = nullptr;    // its "@name", for messages
   std::string word;                          // the last word of a jobfile
+  InputFiles* inputs = nullptr;  // where each opened jobfile is remembered
 };
 
 enum class WordEnd {

@@ -4,18 +4,33 @@
 #ifndef TAGWRT_DRIVER_FILE_IDENTITY_H_
 #define TAGWRT_DRIVER_FILE_IDENTITY_H_
 
+#include <compare>
+#include <cstdint>
 #include <cstdio>
 
 namespace tagwrt {
 
+// Which regular file it is: the same file by any name, link or stream has
+// the same identity. Ordered by the file id first, so that all the
+// identities of one id stand together whatever their volume.
+struct FileIdentity {
+  std::uint64_t file_high = 0;  // Windows' 128-bit file id; POSIX: 0
+  std::uint64_t file_low = 0;   // ... and its low half; POSIX: the inode
+  std::uint64_t volume = 0;     // the device or the volume serial number
+  auto operator<=>(const FileIdentity&) const = default;
+};
+
 // True when the opened stream is a directory.
 bool is_directory(std::FILE* stream);
 
-// True when writing to the named file, or to the opened stream, would write
-// into the regular file that source reads. A name that does not exist yet
-// names no file.
-bool same_file(std::FILE* source, const char* destination_name);
-bool same_file(std::FILE* source, std::FILE* destination);
+// True, with its identity, when the opened stream or the named file is a
+// regular file. A name that does not exist yet names no file; terminals,
+// pipes, devices and directories are never regular files.
+bool identify(std::FILE* stream, FileIdentity& identity);
+bool identify(const char* name, FileIdentity& identity);
+
+// True when two identities of the same file id may be on the same volume.
+bool same_volume(std::uint64_t a, std::uint64_t b);
 
 }  // namespace tagwrt
 

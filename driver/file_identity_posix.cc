@@ -1,38 +1,35 @@
-#include "driver/file_identity.h"
-
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "driver/file_identity.h"
 
 namespace tagwrt {
 namespace {
 
-bool identify(std::FILE* stream, struct stat& info) {
-  return fstat(fileno(stream), &info) == 0;
-}
-
-bool same_regular_file(const struct stat& a, const struct stat& b) {
-  return S_ISREG(a.st_mode) && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+bool regular_file(const struct stat& info, FileIdentity& identity) {
+  if (!S_ISREG(info.st_mode)) return false;
+  identity = {0, static_cast<std::uint64_t>(info.st_ino),
+              static_cast<std::uint64_t>(info.st_dev)};
+  return true;
 }
 
 }  // namespace
 
 bool is_directory(std::FILE* stream) {
   struct stat info;
-  return identify(stream, info) && S_ISDIR(info.st_mode);
+  return fstat(fileno(stream), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool same_file(std::FILE* source, const char* destination_name) {
-  struct stat source_info, destination_info;
-  return identify(source, source_info) &&
-         stat(destination_name, &destination_info) == 0 &&
-         same_regular_file(source_info, destination_info);
+bool identify(std::FILE* stream, FileIdentity& identity) {
+  struct stat info;
+  return fstat(fileno(stream), &info) == 0 && regular_file(info, identity);
 }
 
-bool same_file(std::FILE* source, std::FILE* destination) {
-  struct stat source_info, destination_info;
-  return identify(source, source_info) &&
-         identify(destination, destination_info) &&
-         same_regular_file(source_info, destination_info);
+bool identify(const char* name, FileIdentity& identity) {
+  struct stat info;
+  return stat(name, &info) == 0 && regular_file(info, identity);
 }
+
+bool same_volume(std::uint64_t a, std::uint64_t b) { return a == b; }
 
 }  // namespace tagwrt

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "driver/file_identity.h"
+#include "driver/input_files.h"
 #include "driver/options.h"
 #include "translate/fatal.h"
 #include "translate/scanner.h"
@@ -41,13 +42,13 @@ std::FILE* open_source(const char* name) {
   return source;
 }
 
-// The opened destination, or nullptr. A destination that is the source
-// itself is refused before anything can empty it.
-std::FILE* open_destination(const char* name, std::FILE* source) {
+// The opened destination, or nullptr. A file that the run has read, the
+// source of this file among them, is refused before opening could empty it.
+std::FILE* open_destination(const InputFiles& inputs, const char* name) {
   if (is_standard_stream(name)) {
-    return same_file(source, stdout) ? nullptr : stdout;
+    return is_input(inputs, stdout) ? nullptr : stdout;
   }
-  if (same_file(source, name)) return nullptr;
+  if (is_input(inputs, name)) return nullptr;
   return std::fopen(name, "w");
 }
 
@@ -84,14 +85,19 @@ void translate_file_spec(Run& run, char* argument) {
     reject_argument(argument);
   }
   std::fprintf(stderr, "    %s -> %s    ", spec.source, spec.destination);
+  // A file that is skipped was not translated: the run goes on, but it
+  // must not end as if everything had been done.
   std::FILE* source = open_source(spec.source);
   if (source == nullptr) {
+    run.exit_status = 1;
     write_console("Can't open source\n");
     return;
   }
-  std::FILE* destination = open_destination(spec.destination, source);
+  remember_input(run.inputs, source);
+  std::FILE* destination = open_destination(run.inputs, spec.destination);
   if (destination == nullptr) {
     if (source != stdin) std::fclose(source);
+    run.exit_status = 1;
     write_console("Can't open output\n");
     return;
   }
@@ -134,6 +140,7 @@ int run_command_line(Run& run, int argc, char** argv) {
   }
   run.arguments.count = argc;
   run.arguments.list = argv;
+  run.arguments.inputs = &run.inputs;
   while (char* argument = next_argument(run.arguments)) {
     handle_argument(run, argument);
   }

@@ -8,6 +8,7 @@
 
 #include "driver/arguments.h"
 #include "driver/filespec.h"
+#include "driver/input_files.h"
 #include "translate/context.h"
 
 namespace tagwrt {
@@ -18,10 +19,11 @@ inline constexpr std::size_t READ_BUFFER_SIZE = 32768;
 struct Run {
   TranslationContext context;
   ArgumentStream arguments;
+  InputFiles inputs;  // never written as a destination
   FileNameBuffer derived_name{};
   std::array<char, READ_BUFFER_SIZE> read_buffer;  // filled by the stream
   bool stdin_buffered = false;  // the buffer may go on stdin only once
-  int exit_status = 0;
+  int exit_status = 0;  // 1 once a file had errors or was skipped
 };
 
 // Runs the whole command line and returns the exit status. Standard input

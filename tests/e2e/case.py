@@ -24,6 +24,7 @@ class Case:
     stdout_append: bool = False
     address_space_limit: int = 0
     file_size_limit: int = 0               # bytes a file may grow to
+    unprivileged: bool = False             # as root, run as nobody instead
     timeout: int = 60
     # Where the case holds. On Windows text mode reads CR LF as a newline,
     # stops at Ctrl-Z and writes each newline as CR LF; cases that show the

@@ -27,12 +27,12 @@ def run_limited(command, files, limit):
 
 
 def smallest_limit(command, files):
-    """The least address space, to 64 KiB, in which the command ends with
-    status 0."""
+    """The least address space, to 64 KiB, in which the command gets to its
+    end-of-run report (the files it names need not exist)."""
     low, high = 1 * MIB, 1024 * MIB
     while high - low > 64 * 1024:
         middle = (low + high) // 2
-        if run_limited(command, files, middle).returncode == 0:
+        if b"Next substitution value" in run_limited(command, files, middle).stderr:
             high = middle
         else:
             low = middle
@@ -90,7 +90,8 @@ def same_file_cases():
         name = "y" * (length - 4) + ".asm"
         rows.append(Case("derived name of %d characters is the source" % length, [name],
                          files={name: SRC},
-                         stderr=BANNER + progress(name, name) + CANT_OPEN_OUTPUT + report(1)))
+                         stderr=BANNER + progress(name, name) + CANT_OPEN_OUTPUT + report(1),
+                         status=1))
     return rows
 
 

@@ -29,7 +29,12 @@ def refused_output(name, args, destination_name, **extra):
     """The destination is the source itself: nothing is opened or emptied."""
     return Case(name, args, files={"a.src": SRC},
                 stderr=BANNER + progress(args[0].split(",")[0], destination_name)
-                + CANT_OPEN_OUTPUT + report(1), **extra)
+                + CANT_OPEN_OUTPUT + report(1), status=1, **extra)
+
+
+def read_only(name):
+    """A setup that leaves the file name in the case's folder read-only."""
+    return lambda folder: os.chmod(os.path.join(folder, name), 0o444)
 
 
 def hard_link(folder):
@@ -69,7 +74,7 @@ CASES = [
          stderr=BANNER + translated(".", ".") * 2 + report(2)),
     Case("only .. and ./x are names", ["..", "./x"],
          stderr=BANNER + progress("..", ".asm") + CANT_OPEN_SOURCE
-         + progress("./x", ".asm") + CANT_OPEN_SOURCE + report(1)),
+         + progress("./x", ".asm") + CANT_OPEN_SOURCE + report(1), status=1),
 
     Case("comma at the end is invalid", ["prog.src,"],
          stderr=BANNER + b"Invalid command-line argument: prog.src,\n", status=1),
@@ -80,17 +85,19 @@ CASES = [
 
     Case("missing source is skipped", ["nofile.src", "a.src"], files={"a.src": SRC},
          stderr=BANNER + progress("nofile.src", "nofile.asm") + CANT_OPEN_SOURCE
-         + translated("a.src", "a.asm") + report(2), want_files={"a.asm": ASM}),
+         + translated("a.src", "a.asm") + report(2), status=1,
+         want_files={"a.asm": ASM}),
     Case("a directory is no source", ["d", "d,x"], setup=make_directory("d"),
          stderr=BANNER + progress("d", "d.asm") + CANT_OPEN_SOURCE
-         + progress("d", "x") + CANT_OPEN_SOURCE + report(1)),
+         + progress("d", "x") + CANT_OPEN_SOURCE + report(1), status=1),
     Case("destination in a missing directory is skipped", ["a.src,no/a.asm", "a.src"],
          files={"a.src": SRC}, want_files={"a.asm": ASM},
          stderr=BANNER + progress("a.src", "no/a.asm") + CANT_OPEN_OUTPUT
-         + translated("a.src", "a.asm") + report(2)),
+         + translated("a.src", "a.asm") + report(2), status=1),
     Case("a directory is no destination", ["a.src,d"], files={"a.src": SRC},
          setup=make_directory("d"),
-         stderr=BANNER + progress("a.src", "d") + CANT_OPEN_OUTPUT + report(1)),
+         stderr=BANNER + progress("a.src", "d") + CANT_OPEN_OUTPUT + report(1),
+         status=1),
     Case("a failing read is an error of the file", ["/proc/self/mem,out"],
          stdout=diagnostics("/proc/self/mem", (1, "Read error")),
          stderr=BANNER + progress("/proc/self/mem", "out") + errors(1) + report(1),
@@ -107,7 +114,48 @@ CASES = [
     refused_output("same file as standard output", ["a.src,."], ".",
                    stdout_to="a.src", stdout_append=True),
     Case("derived name that is the source itself", [LONG], files={LONG: SRC},
-         stderr=BANNER + progress(LONG, LONG) + CANT_OPEN_OUTPUT + report(1)),
+         stderr=BANNER + progress(LONG, LONG) + CANT_OPEN_OUTPUT + report(1),
+         status=1),
+
+    # Nor is any other file the run has read, a source or a jobfile, even
+    # when the slip is somebody else's: the file is skipped, the run goes on
+    # and ends with status 1.
+    Case("a space for the comma leaves the source alone", ["p.src", "p.asm", "b.src"],
+         files={"p.src": SRC, "b.src": SRC},
+         stderr=BANNER + translated("p.src", "p.asm") + progress("p.asm", "p.src")
+         + CANT_OPEN_OUTPUT + translated("b.src", "b.asm") + report(3), status=1,
+         want_files={"p.asm": ASM, "b.asm": b"?02: nop\n\tjmp ?02\n"}),
+    Case("an earlier source is no destination", ["a.src", "b.src,a.src"],
+         files={"a.src": SRC, "b.src": SRC},
+         stderr=BANNER + translated("a.src", "a.asm") + progress("b.src", "a.src")
+         + CANT_OPEN_OUTPUT + report(2), status=1, want_files={"a.asm": ASM}),
+    Case("the jobfile being read is no destination", ["@jobs"],
+         files={"jobs": b"a.src,jobs a.src", "a.src": SRC},
+         stderr=BANNER + progress("a.src", "jobs") + CANT_OPEN_OUTPUT
+         + translated("a.src", "a.asm") + report(2), status=1, want_files={"a.asm": ASM}),
+    Case("a jobfile read earlier is no destination", ["@jobs", "a.src,jobs"],
+         files={"jobs": b"", "a.src": SRC},
+         stderr=BANNER + progress("a.src", "jobs") + CANT_OPEN_OUTPUT + report(1),
+         status=1),
+    Case("a generated file, once read, is no destination again",
+         ["a.src,x.asm", "x.asm,y.asm", "a.src,x.asm"], files={"a.src": SRC},
+         stderr=BANNER + translated("a.src", "x.asm") + translated("x.asm", "y.asm")
+         + progress("a.src", "x.asm") + CANT_OPEN_OUTPUT + report(2), status=1,
+         want_files={"x.asm": ASM, "y.asm": ASM}),
+    Case("standard output onto an earlier source", ["a.src,b.asm", "b.src,."],
+         files={"a.src": SRC, "b.src": SRC}, stdout_to="a.src", stdout_append=True,
+         stderr=BANNER + translated("a.src", "b.asm") + progress("b.src", ".")
+         + CANT_OPEN_OUTPUT + report(2), status=1, want_files={"b.asm": ASM}),
+    Case("the same source may be read twice", ["a.src", "a.src,b.asm"],
+         files={"a.src": SRC},
+         stderr=BANNER + translated("a.src", "a.asm") + translated("a.src", "b.asm")
+         + report(3), want_files={"a.asm": ASM, "b.asm": b"?02: nop\n\tjmp ?02\n"}),
+    Case("a read-only destination is skipped", ["a.src", "b.src"],
+         files={"a.src": SRC, "a.asm": b"stale\n", "b.src": SRC}, setup=read_only("a.asm"),
+         unprivileged=True,
+         stderr=BANNER + progress("a.src", "a.asm") + CANT_OPEN_OUTPUT
+         + translated("b.src", "b.asm") + report(2), status=1,
+         want_files={"b.asm": ASM}, platforms=LINUX),
 
     Case("write error on a file is fatal, earlier files stay",
          ["a.src", "a.src,/dev/full", "b.src"], files={"a.src": SRC, "b.src": SRC},

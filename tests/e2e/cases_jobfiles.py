@@ -40,12 +40,12 @@ CASES = [
          files={"jobs": b"a.src\xc3b.src \xa9c", "a.src": SRC, "b.src": SRC},
          stderr=BANNER + translated("a.src", "a.asm") + translated("b.src", "b.asm")
          + progress("\xa9c", "\xa9c.asm") + CANT_OPEN_SOURCE + report(3),
-         want_files={"a.asm": asm(1), "b.asm": asm(2)}),
+         status=1, want_files={"a.asm": asm(1), "b.asm": asm(2)}),
     Case("@ inside an argument is ordinary", ["p=@", "a.src", "user@example.com"],
          files={"a.src": SRC},
          stderr=BANNER + translated("a.src", "a.asm")
          + progress("user@example.com", "user@example.asm") + CANT_OPEN_SOURCE
-         + report(2), want_files={"a.asm": asm(1, b"@")}),
+         + report(2), status=1, want_files={"a.asm": asm(1, b"@")}),
 
     fatal("a nested jobfile as the first word", ["@jobs"],
           {"jobs": b"@more a.src", "more": b"a.src", "a.src": SRC},

@@ -50,7 +50,7 @@ CASES = [
          stderr=BANNER + report(7)),
     Case("x and +xx are file specifications", ["x", "+xx"],
          stderr=BANNER + progress("x", "x.asm") + CANT_OPEN_SOURCE
-         + progress("+xx", "+xx.asm") + CANT_OPEN_SOURCE + report(1)),
+         + progress("+xx", "+xx.asm") + CANT_OPEN_SOURCE + report(1), status=1),
     Case("an invalid option ends the run, earlier files stay", ["a.src", "s=0", "b.src"],
          files={"a.src": SRC, "b.src": SRC}, want_files={"a.asm": labels(b"01", b"02")},
          stderr=BANNER + translated("a.src", "a.asm")

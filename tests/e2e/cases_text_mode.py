@@ -51,5 +51,5 @@ CASES = [
     Case("Ctrl-Z is part of a jobfile word", ["@jobs"],
          files={"jobs": b"a.src\x1ab.src"},
          stderr=BANNER + progress("a.src\x1ab.src", "a.asm") + CANT_OPEN_SOURCE + report(1),
-         platforms=LINUX),
+         status=1, platforms=LINUX),
 ]

@@ -89,8 +89,21 @@ def as_written_on(platform, data):
     return re.sub(b"(?<!\r)\n", b"\r\n", data)
 
 
+NOBODY = 65534
+
+
+def drops_root(case):
+    """True when the case must not run as root: permissions bind root only
+    where it gives up its rights."""
+    return case.unprivileged and os.geteuid() == 0
+
+
 def limit_resources(case):
     def apply():
+        if drops_root(case):
+            os.setgid(NOBODY)
+            os.setgroups([])
+            os.setuid(NOBODY)
         if case.address_space_limit:
             resource.setrlimit(resource.RLIMIT_AS,
                                (case.address_space_limit, case.address_space_limit))
@@ -108,6 +121,8 @@ def run_case(case, command, platform):
         write_files(folder, case.files)
         if case.setup:
             case.setup(folder)
+        if drops_root(case):
+            os.chmod(folder, 0o777)
         before = read_tree(folder)
         stdin_file = stdout_file = None
         streams = {"input": case.stdin} if case.stdin is not None else {
