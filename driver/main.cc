@@ -1,6 +1,8 @@
 #include "driver/run.h"
+#include "driver/write_signals.h"
 
 int main(int argc, char** argv) {
+  tagwrt::ignore_write_signals();
   // Static, not on the stack: standard input keeps the run's read buffer
   // until the process has ended.
   static tagwrt::Run run;

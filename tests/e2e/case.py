@@ -22,6 +22,7 @@ class Case:
     stdin_from: Optional[str] = None       # a file of the folder as stdin
     stdout_to: Optional[str] = None        # stdout into a file (or a device)
     stdout_append: bool = False
+    stdout_closed: bool = False            # stdout a pipe nobody reads
     address_space_limit: int = 0
     file_size_limit: int = 0               # bytes a file may grow to
     unprivileged: bool = False             # as root, run as nobody instead

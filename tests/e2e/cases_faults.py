@@ -112,7 +112,7 @@ def cases(command):
              stderr=BANNER + progress("far.src", "far.asm") + errors(1) + report(2),
              status=1, want_files={"far.asm": far.replace(b">1", b"?01")}),
         too_many_labels(),
-    ] + full_file_cases()
+    ] + full_file_cases() + closed_pipe_cases()
 
 
 def full_file_cases():
@@ -130,4 +130,23 @@ def full_file_cases():
     return [
         case("a full destination file, found while translating", 200000, MIB),
         case("a full destination file, found at its end", 100, 1000),
+        case("SIGXFSZ at a file size limit of 64 KiB does not end the run", 5000, 65536),
+    ]
+
+
+def closed_pipe_cases():
+    """Standard output a pipe whose reader has gone (SIGPIPE): diagnostics
+    are written unchecked, so the run goes on; a destination there is a
+    failed write."""
+    bad = b"jmp <1\n" * 100000
+    return [
+        Case("SIGPIPE: diagnostics to a pipe nobody reads, the run goes on",
+             ["bad.src", "good.src"], files={"bad.src": bad, "good.src": b"^1 jmp <1\n"},
+             stdout_closed=True,
+             stderr=BANNER + progress("bad.src", "bad.asm") + errors(100000)
+             + translated("good.src", "good.asm") + report(2), status=1,
+             want_files={"bad.asm": b"jmp ", "good.asm": b"?01 jmp ?01\n"}),
+        Case("SIGPIPE: a destination on a pipe nobody reads is a write error",
+             ["good.src,."], files={"good.src": b"^1 jmp <1\n"}, stdout_closed=True,
+             stderr=BANNER + progress("good.src", ".") + WRITE_ERROR, status=1),
     ]

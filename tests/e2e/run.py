@@ -20,7 +20,6 @@ import os
 import re
 import resource
 import shlex
-import signal
 import subprocess
 import sys
 import tempfile
@@ -108,8 +107,7 @@ def limit_resources(case):
             resource.setrlimit(resource.RLIMIT_AS,
                                (case.address_space_limit, case.address_space_limit))
         if case.file_size_limit:
-            # A write past the limit then fails instead of ending the process.
-            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            # The tool itself must keep SIGXFSZ from ending it.
             resource.setrlimit(resource.RLIMIT_FSIZE,
                                (case.file_size_limit, case.file_size_limit))
     return apply
@@ -131,7 +129,13 @@ def run_case(case, command, platform):
             stdin_file = open(os.path.join(folder, case.stdin_from), "rb")
             streams = {"stdin": stdin_file}
         stdout = subprocess.PIPE
-        if case.stdout_to:
+        if case.stdout_closed:
+            # A pipe whose reader has gone: every write to it fails.
+            reader, writer = os.pipe()
+            os.close(reader)
+            stdout_file = os.fdopen(writer, "wb")
+            stdout = stdout_file
+        elif case.stdout_to:
             stdout_file = open(os.path.join(folder, case.stdout_to),
                                "ab" if case.stdout_append else "wb")
             stdout = stdout_file
@@ -147,7 +151,8 @@ def run_case(case, command, platform):
                     f.close()
         want_stdout = as_written_on(platform, case.stdout)
         want_stderr = as_written_on(platform, case.stderr)
-        if want_stdout is not None and not case.stdout_to and result.stdout != want_stdout:
+        if want_stdout is not None and stdout is subprocess.PIPE and \
+                result.stdout != want_stdout:
             problems.append(describe_difference("stdout", want_stdout, result.stdout))
         if want_stderr is not None and result.stderr != want_stderr:
             problems.append(describe_difference("stderr", want_stderr, result.stderr))
