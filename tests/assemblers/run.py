@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Translates the examples and assembles them with real assemblers.
 
-usage: run.py gas|nasm|make --tagwrt PATH --examples DIR
+usage: run.py gas|nasm|make|make_errors --tagwrt PATH --examples DIR
 
 gas:  examples/squares.src with p=.L through GNU as and ld; the program
       must print the squares, and its machine code must be the same, byte
@@ -9,7 +9,10 @@ gas:  examples/squares.src with p=.L through GNU as and ld; the program
       written with GNU as's own numeric local labels.
 nasm: examples/countdown.src through NASM and ld; the program must count.
 make: the examples' Makefile builds both programs.
-A missing NASM skips its checks (exit status 77), except under CI.
+make_errors: with an error planted in a source, make fails with the
+      diagnostic shown, both for a program and for the numbered target,
+      and the failed translation is not left behind.
+A missing assembler fails its check.
 """
 import argparse
 import os
@@ -23,12 +26,12 @@ SQUARES = b"".join(b"%d\n" % (n * n) for n in range(1, 10))
 COUNTDOWN = b"".join(b"%d\n" % n for n in range(9, -1, -1))
 
 
-def run(*command, cwd):
+def run(*command, cwd, fail=False):
     result = subprocess.run(command, cwd=cwd, capture_output=True)
-    if result.returncode != 0:
-        sys.exit("failed: %s\n%s%s" % (" ".join(command), result.stdout.decode(),
-                                       result.stderr.decode()))
-    return result.stdout
+    if (result.returncode != 0) != fail:
+        sys.exit("%s: %s\n%s%s" % ("did not fail" if fail else "failed", " ".join(command),
+                                   result.stdout.decode(), result.stderr.decode()))
+    return result.stdout + result.stderr if fail else result.stdout
 
 
 def code_of(obj, folder):
@@ -45,12 +48,9 @@ def check_output(program, want, folder):
 
 
 def need_nasm():
-    if shutil.which("nasm"):
-        return
-    if os.environ.get("CI"):
-        sys.exit("NASM is missing, and CI must run these checks")
-    print("skipped: NASM is not installed (Debian package nasm)")
-    sys.exit(77)
+    if not shutil.which("nasm"):
+        sys.exit("NASM is missing (Debian package nasm): install it, or configure "
+                 "with -DTAGWRT_ASSEMBLER_TESTS=OFF for a reduced suite")
 
 
 def gas(tagwrt, examples, folder):
@@ -81,9 +81,24 @@ def make(tagwrt, examples, folder):
     check_output("squares", SQUARES, copy)
 
 
+def make_errors(tagwrt, examples, folder):
+    need_nasm()
+    copy = os.path.join(folder, "examples")
+    shutil.copytree(examples, copy)
+    with open(os.path.join(copy, "countdown.src"), "ab") as f:
+        f.write(b"\tjmp\t<7\n")
+    diagnostic = b"countdown.src(28): Reference to undefined label"
+    for target, partial in (("countdown", "countdown.asm"), ("numbered", None)):
+        output = run("make", "TAGWRT=" + tagwrt, target, cwd=copy, fail=True)
+        if diagnostic not in output:
+            sys.exit("make %s hid the diagnostic:\n%s" % (target, output.decode()))
+        if partial and os.path.exists(os.path.join(copy, partial)):
+            sys.exit("make %s left the failed %s behind" % (target, partial))
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("check", choices=["gas", "nasm", "make"])
+    parser.add_argument("check", choices=["gas", "nasm", "make", "make_errors"])
     parser.add_argument("--tagwrt", required=True)
     parser.add_argument("--examples", required=True)
     options = parser.parse_args()

@@ -1,0 +1,62 @@
+# Installation: the tool, its manual page, its licence and changelog, a
+# package configuration for CMake projects, and a Debian package of it all.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+set(TAGWRT_VERSION "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}")
+configure_file(doc/tagwrt.1.in ${PROJECT_BINARY_DIR}/tagwrt.1 @ONLY)
+
+install(TARGETS tagwrt EXPORT tagwrtTargets
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Debian wants the manual page and the changelog compressed, reproducibly.
+function(tagwrt_compress input name)
+  set(copy ${PROJECT_BINARY_DIR}/compressed/${name})
+  add_custom_command(OUTPUT ${copy}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${input} ${copy}
+    COMMAND ${TAGWRT_GZIP} -9nf ${copy}
+    DEPENDS ${input}
+    VERBATIM)
+  add_custom_target(compress_${name} ALL DEPENDS ${copy}.gz)
+endfunction()
+
+if(NOT WIN32)
+  find_program(TAGWRT_GZIP gzip REQUIRED)
+  tagwrt_compress(${PROJECT_BINARY_DIR}/tagwrt.1 tagwrt.1)
+  tagwrt_compress(${PROJECT_SOURCE_DIR}/packaging/changelog changelog)
+  install(FILES ${PROJECT_BINARY_DIR}/compressed/tagwrt.1.gz
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${PROJECT_BINARY_DIR}/compressed/changelog.gz
+                packaging/copyright
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+
+set(config_directory lib/cmake/tagwrt)
+configure_package_config_file(cmake/tagwrtConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/tagwrtConfig.cmake
+  INSTALL_DESTINATION ${config_directory})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/tagwrtConfigVersion.cmake
+  VERSION ${TAGWRT_VERSION} COMPATIBILITY SameMajorVersion)
+install(EXPORT tagwrtTargets NAMESPACE tagwrt:: DESTINATION ${config_directory})
+install(FILES ${PROJECT_BINARY_DIR}/tagwrtConfig.cmake
+              ${PROJECT_BINARY_DIR}/tagwrtConfigVersion.cmake
+              cmake/tagwrtTranslate.cmake
+        DESTINATION ${config_directory})
+
+set(CPACK_PACKAGE_NAME tagwrt)
+set(CPACK_PACKAGE_VERSION ${TAGWRT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "numbered local labels for any assembler")
+set(CPACK_PACKAGE_DESCRIPTION
+    "tagwrt lets you write numbered local labels in assembler source: ^1
+defines local label 1, <1 refers to the nearest definition above, >1 to
+the nearest below. It rewrites every marker into a unique name, a prefix
+and a running number, so that any ordinary assembler takes the result,
+and keeps the numbering going across files and runs.")
+set(CPACK_PACKAGE_CONTACT "tagwrt maintainers <maintainers@tagwrt.invalid>")
+set(CPACK_DEBIAN_PACKAGE_SECTION devel)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_GENERATOR DEB)
+include(CPack)
