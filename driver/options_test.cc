@@ -28,6 +28,9 @@ TEST(ParseFirstValue, NotationsAndLimits) {
       {"0x100000000", std::nullopt}, {"040000000000", std::nullopt},
       {"5 ", std::nullopt},  {"\n5", std::nullopt}, {"5,out.asm", std::nullopt},
       {"0xg", std::nullopt}, {"1e3", std::nullopt},
+      // Past 32 bits the value is invalid, whatever its low 16 bits hold.
+      {"4294967297", std::nullopt}, {"0x100000005", std::nullopt},
+      {"99999999999", std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.want, parse_first_value(c.text)) << "s=" << c.text;

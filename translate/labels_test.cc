@@ -51,6 +51,18 @@ TEST(Labels, NumberingFollowsDefinitionsAndPromises) {
   EXPECT_EQ(3, context.label_counter);
 }
 
+// The definition that keeps a promise empties the digit's slot of it: the
+// next forward reference to the digit makes a promise of its own.
+TEST(Labels, AKeptPromiseFreesTheDigit) {
+  const std::string twice = "\tjmp >1\n^1:\tnop\n\tjmp >1\n^1:\tret\n";
+  const Translation kept = translate_text(twice);
+  EXPECT_EQ("\tjmp ?01\n?01:\tnop\n\tjmp ?02\n?02:\tret\n", kept.destination);
+  EXPECT_EQ("", kept.diagnostics);
+  const Translation broken = translate_text(twice.substr(0, twice.rfind('^')));
+  EXPECT_EQ("\nt.src(3): Reference to undefined label\n", broken.diagnostics);
+  EXPECT_EQ(1u, broken.errors);
+}
+
 TEST(Labels, CounterCarriesOnButSlotsDoNot) {
   TranslationContext context;
   EXPECT_EQ("?01:\n", translate_text(context, "^1:\n").destination);

@@ -84,5 +84,55 @@ TEST(ReferenceScanner, FastScannerGivesTheSameResult) {
   }
 }
 
+// Lines of 63 characters and a newline up to offset, then plain text.
+std::string filler(std::size_t offset) {
+  std::string text;
+  for (std::size_t line = 0; line < offset / 64; ++line) {
+    text.append(63, 'x');
+    text += '\n';
+  }
+  return text.append(offset % 64, 'x');
+}
+
+// Random text seldom lands where the block walk changes gear: each piece
+// the scanner cares about at the last and first bytes of a 64-byte block,
+// across the 32768-byte read, at the very end of the data, and in the last
+// blocks of a line of 509 to 513 code characters.
+TEST(ReferenceScanner, FastScannerGivesTheSameResultAtTheEdges) {
+  const std::string_view pieces[] = {"^1", "<1", ">1", "\\;", ";", "^!",
+                                     "\x80", "\n", "\\^2", "\\", "^", "\r"};
+  const std::string tail = " jmp >1 ; c\n^1: <1\n";
+  std::vector<std::string> sources;
+  for (std::string_view piece : pieces) {
+    for (std::size_t offset : {62, 63, 64, 65, 126, 127, 128, 129, 32766,
+                               32767, 32768, 32769}) {
+      sources.push_back(filler(offset) + std::string(piece) + tail);
+      sources.push_back(filler(offset) + std::string(piece));
+      // A line start just before the piece: "^!" counts only there.
+      sources.push_back(filler(offset - 1) + "\n" + std::string(piece) + tail);
+    }
+    for (std::size_t code = 509; code <= 513; ++code) {
+      for (std::size_t after : {0, 1, 2, 62, 63, 64, 65, 69, 127, 128}) {
+        const std::size_t before = code - 1 - after - piece.size();
+        sources.push_back("^1: nop\n" + std::string(before, 'a') +
+                          std::string(piece) + std::string(after, 'a') + "\n" +
+                          tail);
+      }
+    }
+  }
+  for (const std::string& source : sources) {
+    for (std::size_t stream_buffer : {32768, 4096, 1}) {
+      SCOPED_TRACE(source.substr(source.size() > 80 ? source.size() - 80 : 0) +
+                   " / " + std::to_string(stream_buffer));
+      TranslationContext plain, fast;
+      const Translation want =
+          translate_text(plain, source, translate_file_by_char, stream_buffer);
+      const Translation got =
+          translate_text(fast, source, translate_file, stream_buffer);
+      expect_same(want, got, plain.label_counter, fast.label_counter);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tagwrt

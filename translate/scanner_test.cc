@@ -100,6 +100,13 @@ TEST(Scanner, LineLimitBoundaries) {
       {repeat(470, 'a') + "^1" + repeat(60, 'a') + "\n", "", TOO_LONG_1},
       {"nop\n" + repeat(466, 'a') + "^1" + repeat(60, 'a') + "\n", "nop\n",
        "\nt.src(2): Line too long\n"},
+      // An escaped ";" whose backslash ends a block of 64 bytes and whose
+      // ";" opens the short last one.
+      {"\tdb 1" + repeat(58, ' ') + "\\;x: jmp >1\n^1:\n",
+       "\tdb 1" + repeat(58, ' ') + ";x: jmp ?01\n?01:\n", ""},
+      // 511 code characters with a marker in the block before the end.
+      {"^1: nop\n" + repeat(440, 'a') + "^1" + repeat(69, 'a') + "\nnext line\n",
+       "?01: nop\n", "\nt.src(2): Line too long\n"},
       // The rest of a long line is consumed, and the next line is line 2.
       {repeat(700, 'a') + "\n<1\n", "",
        TOO_LONG_1 + "t.src(2): Reference to undefined label\n"},

@@ -25,6 +25,7 @@ class Case:
     stdout_closed: bool = False            # stdout a pipe nobody reads
     address_space_limit: int = 0
     file_size_limit: int = 0               # bytes a file may grow to
+    open_files_limit: int = 0              # descriptors the tool may have
     unprivileged: bool = False             # as root, run as nobody instead
     timeout: int = 60
     # Where the case holds. On Windows text mode reads CR LF as a newline,

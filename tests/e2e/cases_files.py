@@ -45,6 +45,58 @@ def symbolic_link(folder):
     os.symlink("a.src", os.path.join(folder, "b.src"))
 
 
+def large(first, blocks, plain_lines, prefix=b"?"):
+    """A large source and its translation, numbered from first: blocks of
+    two labels each, with plain_lines of marker-free text after each."""
+    plain = b"\tmov eax, [ebx+4]\t; nothing to change here, not even <1\n" * plain_lines
+    source = (b"^1:\tdec ecx\n\tjnz <1\t; back\n\tjmp >2\n^2:\tret\n" + plain) * blocks
+    translation = b"".join(
+        b"%s%02d:\tdec ecx\n\tjnz %s%02d\t; back\n\tjmp %s%02d\n%s%02d:\tret\n"
+        % (prefix, n, prefix, n, prefix, n + 1, prefix, n + 1) + plain
+        for n in range(first, first + 2 * blocks, 2))
+    return source, translation
+
+
+def large_file_cases():
+    """Destinations that are regular files get their text from a second
+    thread once it passes the output buffer: several MiB, with and without
+    markers, more than one large file in one run, and labels longer than
+    the buffer itself. Repeated, since a race shows only now and then."""
+    one, one_asm = large(1, 30000, 3)                 # about 7 MiB
+    two, two_asm = large(1, 20000, 2)
+    free = b"\tnop\t; plain text, no marker at all\n" * 120000
+    long_prefix = b"L" * 300000                       # more than the buffer
+    three, three_asm = large(1, 10, 4, long_prefix)
+    rows = []
+    for attempt in range(1, 4):
+        rows.append(Case("large files in one run, attempt %d" % attempt,
+                         ["one.src", "free.src", "s=1", "two.src"],
+                         files={"one.src": one, "free.src": free, "two.src": two},
+                         stderr=BANNER + translated("one.src", "one.asm")
+                         + translated("free.src", "free.asm")
+                         + translated("two.src", "two.asm") + report(40001),
+                         want_files={"one.asm": one_asm, "free.asm": free,
+                                     "two.asm": two_asm}))
+        rows.append(Case("labels longer than the output buffer, attempt %d" % attempt,
+                         ["@jobs"],
+                         files={"jobs": b"p=" + long_prefix + b" three.src",
+                                "three.src": three},
+                         stderr=BANNER + translated("three.src", "three.asm") + report(21),
+                         want_files={"three.asm": three_asm}))
+    return rows
+
+
+def many_files(count):
+    names = ["f%03d.src" % n for n in range(count)]
+    return Case("every file is closed after it: %d files with 64 descriptors" % count,
+                names, files={name: b"^1: jmp <1\n" for name in names},
+                open_files_limit=64,
+                stderr=BANNER + b"".join(translated(name, name[:-4] + ".asm")
+                                         for name in names) + report(count + 1),
+                want_files={name[:-4] + ".asm": b"?%02d: jmp ?%02d\n" % (n + 1, n + 1)
+                            for n, name in enumerate(names)})
+
+
 CASES = [
     Case("no argument shows the usage", [], stderr=BANNER + USAGE),
 
@@ -161,6 +213,15 @@ CASES = [
          ["a.src", "a.src,/dev/full", "b.src"], files={"a.src": SRC, "b.src": SRC},
          stderr=BANNER + translated("a.src", "a.asm") + progress("a.src", "/dev/full")
          + WRITE_ERROR, status=1, want_files={"a.asm": ASM}, platforms=LINUX),
+    Case("open promises after a failed write are not reported", ["t.src,/dev/full"],
+         files={"t.src": b"\tjmp >1\n"},
+         stderr=BANNER + progress("t.src", "/dev/full") + WRITE_ERROR,
+         status=1, platforms=LINUX),
+    Case("standard input and output on /dev/null", ["."], stdout_to="/dev/null",
+         stderr=BANNER + translated(".", ".") + report(1), platforms=LINUX),
+    Case("/dev/null named as source and destination", ["/dev/null,/dev/null"],
+         stderr=BANNER + translated("/dev/null", "/dev/null") + report(1),
+         platforms=LINUX),
     Case("write error on standard output is fatal", ["a.src,."], files={"a.src": SRC},
          stdout_to="/dev/full", stderr=BANNER + progress("a.src", ".") + WRITE_ERROR,
          status=1, platforms=LINUX),
@@ -196,4 +257,4 @@ CASES = [
          stdout=b"?03\n", stderr=BANNER + translated("a.src", "a.asm")
          + translated("b.src", ".") + report(4),
          want_files={"a.asm": b"?01 ?02\n?02\n"}),
-]
+] + large_file_cases() + [many_files(100)]

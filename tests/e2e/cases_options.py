@@ -48,6 +48,8 @@ CASES = [
         {"a.asm": b"?65535\n"}, report(0)),
     Case("options alone give the banner and the report", ["s=7", "p=x", "-x"],
          stderr=BANNER + report(7)),
+    Case("the hexadecimal report has upper-case letters", ["+x", "s=26"],
+         stderr=BANNER + report_hex(26)),
     Case("x and +xx are file specifications", ["x", "+xx"],
          stderr=BANNER + progress("x", "x.asm") + CANT_OPEN_SOURCE
          + progress("+xx", "+xx.asm") + CANT_OPEN_SOURCE + report(1), status=1),

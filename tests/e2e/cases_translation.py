@@ -19,4 +19,10 @@ CASES = [
         counter=2),
     one("a diagnostic far past line 65535", b"\n" * 69999 + b"<1\n", b"\n" * 69999,
         [(70000, UNDEFINED)]),
+    one("a kept promise frees its digit for the next forward reference",
+        b"\tjmp >1\n^1:\tnop\n\tjmp >1\n^1:\tret\n",
+        b"\tjmp ?01\n?01:\tnop\n\tjmp ?02\n?02:\tret\n", counter=3),
+    one("a forward reference after a kept promise needs a definition of its own",
+        b"\tjmp >1\n^1:\tnop\n\tjmp >1\n", b"\tjmp ?01\n?01:\tnop\n\tjmp ?02\n",
+        [(3, UNDEFINED)], counter=3),
 ]

@@ -106,6 +106,9 @@ def limit_resources(case):
         if case.address_space_limit:
             resource.setrlimit(resource.RLIMIT_AS,
                                (case.address_space_limit, case.address_space_limit))
+        if case.open_files_limit:
+            resource.setrlimit(resource.RLIMIT_NOFILE,
+                               (case.open_files_limit, case.open_files_limit))
         if case.file_size_limit:
             # The tool itself must keep SIGXFSZ from ending it.
             resource.setrlimit(resource.RLIMIT_FSIZE,
