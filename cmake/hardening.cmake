@@ -10,7 +10,7 @@ check_pie_supported()
 set(release "$<CONFIG:Release>")
 set(flags -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2 -fstack-protector-strong
     -fstack-clash-protection)
-foreach(target IN ITEMS tagwrt_translate tagwrt_driver tagwrt)
+foreach(target IN ITEMS tagwrt_io tagwrt_fast tagwrt_translate tagwrt_driver tagwrt)
   target_compile_options(${target} PRIVATE "$<${release}:${flags}>")
   set_property(TARGET ${target} PROPERTY POSITION_INDEPENDENT_CODE ON)
 endforeach()

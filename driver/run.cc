@@ -102,9 +102,11 @@ void translate_file_spec(Run& run, char* argument) {
     return;
   }
   install_read_buffer(run, source);
+  open_window(run.window, source);
+  open_sink(run.sink, destination);
   TranslationContext& context = run.context;
-  context.source = source;
-  context.destination = destination;
+  context.source = &run.window;
+  context.destination = &run.sink;
   context.source_name = spec.source;
   report_file_result(run, translate_file(context));
 }

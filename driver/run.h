@@ -9,6 +9,8 @@
 #include "driver/arguments.h"
 #include "driver/filespec.h"
 #include "driver/input_files.h"
+#include "io/sink.h"
+#include "io/source_window.h"
 #include "translate/context.h"
 
 namespace tagwrt {
@@ -18,6 +20,8 @@ inline constexpr std::size_t READ_BUFFER_SIZE = 32768;
 
 struct Run {
   TranslationContext context;
+  SourceWindow window;  // the source of each file in turn
+  Sink sink;            // the destination of each file in turn
   ArgumentStream arguments;
   InputFiles inputs;  // never written as a destination
   FileNameBuffer derived_name{};

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "fuzz/invariant.h"
+#include "io/sink.h"
 #include "translate/context.h"
 #include "translate/labels.h"
 
@@ -32,14 +33,14 @@ struct Expectation {
 
 // The label written since `from`, as a number; the prefix is "L".
 std::uint16_t written_label(const TranslationContext& context, std::size_t from) {
-  const std::string_view text(context.output.data() + from,
-                              context.output_used - from);
+  const tagwrt::Sink& sink = *context.destination;
+  const std::string_view text(sink.buffer.data() + from, sink.used - from);
   if (text.size() < 3 || text[0] != 'L') fail("no label written");
   return static_cast<std::uint16_t>(std::stoul(std::string(text.substr(1))));
 }
 
 void define(TranslationContext& context, Expectation& expect, int d) {
-  const std::size_t from = context.output_used;
+  const std::size_t from = context.destination->used;
   const std::uint32_t errors = context.error_count;
   const std::uint16_t counter = context.label_counter;
   tagwrt::define_label(context, d);
@@ -56,7 +57,7 @@ void define(TranslationContext& context, Expectation& expect, int d) {
 }
 
 void refer_back(TranslationContext& context, Expectation& expect, int d) {
-  const std::size_t from = context.output_used;
+  const std::size_t from = context.destination->used;
   const std::uint32_t errors = context.error_count;
   tagwrt::refer_back(context, d);
   if (expect.nearest[d] == 0) {
@@ -67,7 +68,7 @@ void refer_back(TranslationContext& context, Expectation& expect, int d) {
 }
 
 void refer_forward(TranslationContext& context, Expectation& expect, int d) {
-  const std::size_t from = context.output_used;
+  const std::size_t from = context.destination->used;
   const std::uint32_t errors = context.error_count;
   const std::uint16_t counter = context.label_counter;
   tagwrt::refer_forward(context, d);
@@ -101,8 +102,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   context.prefix = "L";
   context.label_counter = static_cast<std::uint16_t>(data[0] | data[1] << 8);
   // An error hands the gathered output on; labels are read from it before.
-  context.destination = std::fopen("/dev/null", "w");
-  context.diagnostics = context.destination;
+  static tagwrt::Sink sink;
+  std::FILE* null = std::fopen("/dev/null", "w");
+  tagwrt::open_sink(sink, null);
+  context.destination = &sink;
+  context.diagnostics = null;
   context.line_number = 1;
   Expectation expect;
   for (std::size_t i = 2; i < size; ++i) {
@@ -121,6 +125,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fail("counter went back");
     }
   }
-  std::fclose(context.destination);
+  if (!tagwrt::close_sink(sink)) fail("writing to /dev/null failed");
   return 0;
 }

@@ -1,14 +1,16 @@
-// Translates one source held in memory through translate_file and checks
-// what must always hold:
-//  - the character-at-a-time reference scanner gives the same bytes,
-//    diagnostics, count and counter;
+// Translates one source through translate_file and checks what must always
+// hold:
+//  - the plain way, one character at a time, gives the same bytes,
+//    diagnostics, count and counter, whatever the reads and whether the
+//    destination is a file written by the writer thread;
 //  - the count returned is the number of well-formed diagnostic lines, and
 //    they come after a single separating newline exactly when there are any;
 //  - with destination and diagnostics on one stream (standard output), all
 //    of the translation comes before the first diagnostic;
 //  - the counter only grows, or comes to 0 once and stays there.
 // The first three bytes choose the settings: hexadecimal labels and the
-// prefix, then the first label number.
+// prefix, then the first label number; the fourth the size of the reads
+// and the kind of destination.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,10 +19,12 @@
 #include <string_view>
 
 #include "fuzz/invariant.h"
+#include "io/sink.h"
+#include "io/source_window.h"
+#include "tests/support/translate_fixture.h"
 #include "translate/context.h"
-#include "translate/reference_scanner.h"
+#include "translate/messages.h"
 #include "translate/scanner.h"
-#include "translate/translate_fixture.h"
 
 namespace {
 
@@ -44,15 +48,19 @@ void apply(const Settings& settings, TranslationContext& context) {
 // memory stream while the file is translated (the GNU C library allows it).
 std::string translate_to_shared_stream(const Settings& settings,
                                        std::string_view source) {
+  static tagwrt::SourceWindow window;
+  static tagwrt::Sink sink;
   TranslationContext context;
   apply(settings, context);
-  context.source = tagwrt::memory_source(source);
+  tagwrt::open_window(window, tagwrt::file_with(source));
+  context.source = &window;
   context.source_name = "t.src";
   char* shared = nullptr;
   std::size_t shared_size = 0;
   std::FILE* const real_stdout = stdout;
   stdout = open_memstream(&shared, &shared_size);
-  context.destination = stdout;
+  tagwrt::open_sink(sink, stdout);
+  context.destination = &sink;
   context.diagnostics = stdout;
   tagwrt::translate_file(context);
   std::fclose(stdout);
@@ -63,9 +71,7 @@ std::string translate_to_shared_stream(const Settings& settings,
 }
 
 bool is_message(std::string_view text) {
-  for (std::string_view known :
-       {"Invalid character", "Line too long", "Reference to undefined label",
-        "Too many labels", "Read error"}) {
+  for (std::string_view known : tagwrt::LINE_MESSAGES) {
     if (text == known) return true;
   }
   return false;
@@ -105,28 +111,31 @@ void check_counter(std::uint16_t before, std::uint16_t after,
   if (before == 0 && after != 0) fail("counter left 0 by itself");
   if (after != 0 && after < before) fail("counter went back");
   const bool refused =
-      outcome.diagnostics.find("Too many labels") != std::string::npos;
+      outcome.diagnostics.find(tagwrt::TOO_MANY_LABELS) != std::string::npos;
   if (refused && after != 0) fail("refused a label with numbers left");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 3) return 0;
+  if (size < 4) return 0;
   Settings settings;
   settings.hex = data[0] & 1;
   static const char* const prefixes[] = {"?", "L", ".L", "loc_", "\x01\x02", "a,b"};
   settings.prefix = prefixes[(data[0] >> 1) % std::size(prefixes)];
   settings.counter = static_cast<std::uint16_t>(data[1] | data[2] << 8);
   if (data[0] & 0x80) settings.counter = static_cast<std::uint16_t>(65535 - data[1] % 8);
-  const std::string_view source(reinterpret_cast<const char*>(data) + 3, size - 3);
+  static const std::size_t fill_sizes[] = {tagwrt::WINDOW_SIZE, 1, 7, 63, 64, 65, 512};
+  tagwrt::Setup setup{.fill_size = fill_sizes[data[3] % std::size(fill_sizes)],
+                      .to_file = (data[3] & 0x80) != 0};
+  const std::string_view source(reinterpret_cast<const char*>(data) + 4, size - 4);
 
   TranslationContext fast_context, plain_context;
   apply(settings, fast_context);
   apply(settings, plain_context);
-  const Translation fast = tagwrt::translate_text(fast_context, source);
-  const Translation plain = tagwrt::translate_text(
-      plain_context, source, tagwrt::translate_file_by_char);
+  const Translation fast = tagwrt::translate_text(fast_context, source, setup);
+  setup.way = tagwrt::ScanWay::PLAIN;
+  const Translation plain = tagwrt::translate_text(plain_context, source, setup);
   if (fast.destination != plain.destination) fail("destination differs");
   if (fast.diagnostics != plain.diagnostics) fail("diagnostics differ");
   if (fast.errors != plain.errors) fail("count differs");

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "translate/messages.h"
 #include "translate/output.h"
 
 namespace tagwrt {
@@ -14,7 +15,7 @@ namespace {
 
 std::optional<std::uint16_t> take_fresh_number(TranslationContext& context) {
   if (context.label_counter == 0) {
-    report_line_error(context, "Too many labels", context.line_number);
+    report_line_error(context, TOO_MANY_LABELS, context.line_number);
     return std::nullopt;
   }
   return context.label_counter++;
@@ -37,7 +38,7 @@ void define_label(TranslationContext& context, int digit) {
 void refer_back(TranslationContext& context, int digit) {
   const LabelSlot& slot = context.slots[digit];
   if (slot.back_value == 0) {
-    report_line_error(context, "Reference to undefined label",
+    report_line_error(context, UNDEFINED_LABEL,
                       context.line_number);
     return;
   }
@@ -72,7 +73,7 @@ void apply_marker(TranslationContext& context, char marker, int digit) {
 void close_label_scope(TranslationContext& context) {
   for (const LabelSlot& slot : context.slots) {
     if (slot.forward_line != 0) {
-      report_line_error(context, "Reference to undefined label",
+      report_line_error(context, UNDEFINED_LABEL,
                         slot.forward_line);
     }
   }

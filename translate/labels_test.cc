@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "translate/translate_fixture.h"
+#include "tests/support/translate_fixture.h"
+#include "translate/messages.h"
 
 namespace tagwrt {
 namespace {
@@ -59,7 +60,7 @@ TEST(Labels, AKeptPromiseFreesTheDigit) {
   EXPECT_EQ("\tjmp ?01\n?01:\tnop\n\tjmp ?02\n?02:\tret\n", kept.destination);
   EXPECT_EQ("", kept.diagnostics);
   const Translation broken = translate_text(twice.substr(0, twice.rfind('^')));
-  EXPECT_EQ("\nt.src(3): Reference to undefined label\n", broken.diagnostics);
+  EXPECT_EQ(diagnostic(3, UNDEFINED_LABEL, true), broken.diagnostics);
   EXPECT_EQ(1u, broken.errors);
 }
 
@@ -68,7 +69,7 @@ TEST(Labels, CounterCarriesOnButSlotsDoNot) {
   EXPECT_EQ("?01:\n", translate_text(context, "^1:\n").destination);
   const Translation second = translate_text(context, "^2: jmp <1\n");
   EXPECT_EQ("?02: jmp ", second.destination);
-  EXPECT_EQ("\nt.src(1): Reference to undefined label\n", second.diagnostics);
+  EXPECT_EQ(diagnostic(1, UNDEFINED_LABEL, true), second.diagnostics);
 }
 
 TEST(Labels, MarkersAfterTheFirstErrorStillConsumeNumbers) {
@@ -77,8 +78,8 @@ TEST(Labels, MarkersAfterTheFirstErrorStillConsumeNumbers) {
   const Translation t = translate_text(context, "<1 ^1\n\x80 ^2\n^3 >4 >4\n^4\n");
   EXPECT_EQ("", t.destination);
   EXPECT_EQ(
-      "\nt.src(1): Reference to undefined label\n"
-      "t.src(2): Invalid character\n",
+      diagnostic(1, UNDEFINED_LABEL, true) +
+      diagnostic(2, INVALID_CHARACTER),
       t.diagnostics);
   EXPECT_EQ(4, context.label_counter);
 }
@@ -91,25 +92,25 @@ TEST(Labels, ScopeCloseReportsOpenPromisesInDigitOrder) {
   const Case cases[] = {
       // Promises open at the end: the destination is already complete.
       {"jmp >5\njmp >2\n", "jmp ?01\njmp ?02\n",
-       "\nt.src(2): Reference to undefined label\n"
-       "t.src(1): Reference to undefined label\n",
+       diagnostic(2, UNDEFINED_LABEL, true) +
+       diagnostic(1, UNDEFINED_LABEL),
        3},
       // Only the first of two references to a digit is named.
       {"a\na\na\njmp >3\na\na\na\na\njmp >3\n",
        "a\na\na\njmp ?01\na\na\na\na\njmp ?01\n",
-       "\nt.src(4): Reference to undefined label\n", 2},
+       diagnostic(4, UNDEFINED_LABEL, true), 2},
       // At a scope line the promise is reported there and output stops; the
       // definition after it gets a fresh number.
       {"jmp >1\n^! x\n^1:\n", "jmp ?01\n",
-       "\nt.src(1): Reference to undefined label\n", 3},
+       diagnostic(1, UNDEFINED_LABEL, true), 3},
       // A refused scope line closes nothing.
       {"jmp >1\n^!\x80\n^1:\n", "jmp ?01\n",
-       "\nt.src(2): Invalid character\n", 2},
+       diagnostic(2, INVALID_CHARACTER, true), 2},
       {"jmp >1\n^!" + std::string(510, ' ') + "\n^1:\n", "jmp ?01\n",
-       "\nt.src(2): Line too long\n", 2},
+       diagnostic(2, LINE_TOO_LONG, true), 2},
       // A definition before the scope line is gone after it.
       {"^1:\n^!\njmp <1\n", "?01:\n\njmp ",
-       "\nt.src(3): Reference to undefined label\n", 2},
+       diagnostic(3, UNDEFINED_LABEL, true), 2},
   };
   for (const Case& c : cases) {
     TranslationContext context;
@@ -128,10 +129,10 @@ TEST(Labels, WrappedCounterRefusesFreshNumbers) {
   const Translation t = translate_text(context, ">1 ^2 >3 ^3\n^1\n^2 <1\n");
   EXPECT_EQ("?65535 ", t.destination);
   EXPECT_EQ(
-      "\nt.src(1): Too many labels\n"
-      "t.src(1): Too many labels\n"
-      "t.src(1): Too many labels\n"
-      "t.src(3): Too many labels\n",
+      diagnostic(1, TOO_MANY_LABELS, true) +
+      diagnostic(1, TOO_MANY_LABELS) +
+      diagnostic(1, TOO_MANY_LABELS) +
+      diagnostic(3, TOO_MANY_LABELS),
       t.diagnostics);
   EXPECT_EQ(4u, t.errors);
   EXPECT_EQ(0, context.label_counter);

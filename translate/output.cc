@@ -1,10 +1,8 @@
 #include "translate/output.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 
-#include "translate/background_write.h"
 #include "translate/fatal.h"
 
 namespace tagwrt {
@@ -24,30 +22,12 @@ std::string_view format_number(std::uint16_t value, bool hex,
   return {buffer.data() + start, buffer.size() - start};
 }
 
-void write_or_die(std::FILE* destination, std::string_view text) {
-  if (std::fwrite(text.data(), 1, text.size(), destination) != text.size()) {
-    report_write_error();
-  }
-}
-
 }  // namespace
 
-void flush_output(TranslationContext& context) {
-  finish_background_write(context);
-  if (context.output_used == 0) return;
-  write_or_die(context.destination,
-               std::string_view(context.output.data(), context.output_used));
-  context.output_used = 0;
-}
+void report_write_error() { fatal("Output file write error!  Aborting...\n"); }
 
-void emit_long_text(TranslationContext& context, std::string_view text) {
-  hand_on_output(context);
-  if (text.size() >= OUTPUT_BUFFER_SIZE) {  // a long prefix, say
-    flush_output(context);
-    write_or_die(context.destination, text);
-    return;
-  }
-  emit_text(context, text);
+void flush_output(TranslationContext& context) {
+  if (!sink_flush(*context.destination)) report_write_error();
 }
 
 void emit_label(TranslationContext& context, std::uint16_t value) {
@@ -70,7 +50,5 @@ void report_line_error(TranslationContext& context, std::string_view message,
   std::fputc('\n', out);
   ++context.error_count;
 }
-
-void report_write_error() { fatal("Output file write error!  Aborting...\n"); }
 
 }  // namespace tagwrt

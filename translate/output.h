@@ -1,38 +1,30 @@
 // Writing to the destination and reporting errors of the source.
 //
-// Translated text is gathered in the context's output buffer and reaches
-// the destination stream in runs: when the buffer is full (a destination
-// file may then be written on a second thread, see background_write.h),
-// before standard input is asked for more (so that a terminal shows each
-// line as it is done), before the first diagnostic of a file (so that on a
-// shared standard output the diagnostics follow the text written before
-// them), and when the file ends. At those last three everything gathered
-// has reached the stream before the call returns.
+// Translated text goes to the destination's sink (io/sink.h), which hands
+// it to the stream in long runs. Everything gathered reaches the stream
+// before standard input or a pipe may make the reading wait (so that a
+// terminal shows each line as it is done), before the first diagnostic of
+// a file (so that on a shared standard output the diagnostics follow the
+// text written before them), and when the file ends.
 #ifndef TAGWRT_TRANSLATE_OUTPUT_H_
 #define TAGWRT_TRANSLATE_OUTPUT_H_
 
-#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
+#include "io/sink.h"
 #include "translate/context.h"
 
 namespace tagwrt {
 
-// emit_text when the run does not fit the output buffer.
-void emit_long_text(TranslationContext& context, std::string_view text);
+// "Output file write error!  Aborting..." and status 1.
+[[noreturn]] void report_write_error();
 
 // Writes a run of characters to the destination unless ERROR_SEEN. Inline:
 // it runs for nearly every piece of every line.
 inline void emit_text(TranslationContext& context, std::string_view text) {
   if (context.flags & ERROR_SEEN) return;
-  if (text.size() > OUTPUT_BUFFER_SIZE - context.output_used) {
-    emit_long_text(context, text);
-    return;
-  }
-  std::copy(text.begin(), text.end(),
-            context.output.data() + context.output_used);
-  context.output_used += text.size();
+  if (!sink_put(*context.destination, text)) report_write_error();
 }
 
 // Writes ch to the destination unless ERROR_SEEN.
@@ -52,9 +44,6 @@ void flush_output(TranslationContext& context);
 // for the first diagnostic of the file, and counts the error.
 void report_line_error(TranslationContext& context, std::string_view message,
                        std::uint32_t line);
-
-// "Output file write error!  Aborting..." and status 1.
-[[noreturn]] void report_write_error();
 
 }  // namespace tagwrt
 

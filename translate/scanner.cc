@@ -19,89 +19,108 @@
 // digit. After a marker the window jumps past the digit, so the character
 // right after a digit is never itself taken as a marker.
 //
-// That is the general way, one line at a time. Most lines take a faster
-// one (line_runs.h): whole lines where the stream has them buffered, looked
-// at 64 bytes at a time. Both ways give the same bytes: the tests hold them
-// against a plain character-at-a-time scanner.
+// That is the plain way, one character at a time, and every line may take
+// it. Most lines take the fast way instead (fast/line_runs.h): it finds,
+// for the whole lines on hand, where the markers and escapes stand, and
+// this file acts on them and writes the text between them in long runs.
+// Lines that break a rule (too long, an invalid byte in code, "^!") and the
+// piece of a line at the end of what was read go the plain way.
 #include "translate/scanner.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 
-#include "translate/background_write.h"
-#include "translate/byte_search.h"
+#include "io/sink.h"
+#include "io/source_window.h"
+#include "translate/fast/line_runs.h"
 #include "translate/labels.h"
-#include "translate/line_runs.h"
+#include "translate/messages.h"
 #include "translate/output.h"
-#include "translate/source_input.h"
 
 namespace tagwrt {
 namespace {
 
-// Collects the code part of the next line into the line buffer.
-std::string_view collect_line(TranslationContext& context) {
+// The bytes on hand, at least one; empty at the end of the source, which
+// sets AT_EOF. A failing read is reported against line as "Read error" and
+// taken as the end.
+std::string_view source_bytes(TranslationContext& context, std::uint32_t line) {
+  SourceWindow& window = *context.source;
+  if (window.left != 0 || (context.flags & AT_EOF)) return window_bytes(window);
+  // A terminal or a pipe may make the read wait: what is done so far goes
+  // out first. A file only waits for the disk.
+  if (window.may_wait) flush_output(context);
+  switch (fill_window(window)) {
+  case Fill::MORE:
+    return window_bytes(window);
+  case Fill::FAILED:
+    report_line_error(context, READ_ERROR, line);
+    break;
+  case Fill::END:
+    break;
+  }
+  context.flags |= AT_EOF;
+  return {};
+}
+
+// The next byte of the source as an unsigned char, or EOF at its end.
+int next_char(TranslationContext& context, std::uint32_t line) {
+  const std::string_view bytes = source_bytes(context, line);
+  if (bytes.empty()) return EOF;
+  take_window_bytes(*context.source, 1);
+  return static_cast<unsigned char>(bytes[0]);
+}
+
+// Fills the line buffer with the code part of the next line; returns its
+// length.
+std::size_t collect_line(TranslationContext& context) {
   const std::uint32_t line = context.line_number + 1;
-  char* const collected = context.line.data();
   std::size_t n = 0;
   context.flags &= ~(LINE_ENDED | SKIP_LINE);
   while (n < LINE_LIMIT) {
-    const std::string_view bytes = source_bytes(context, line);
-    if (bytes.empty()) break;
-    const std::size_t limit = std::min(bytes.size(), LINE_LIMIT - n);
-    const std::size_t k = find_line_stop(bytes.substr(0, limit));
-    std::memcpy(collected + n, bytes.data(), k);
-    n += k;
-    take_source_bytes(context, k);
-    if (k == limit) continue;
-    const auto ch = static_cast<unsigned char>(bytes[k]);
-    take_source_bytes(context, 1);
+    const int ch = next_char(context, line);
+    if (ch == EOF) break;
     if (ch >= 0x80) {
-      report_line_error(context, "Invalid character", line);
+      report_line_error(context, INVALID_CHARACTER, line);
       context.flags |= SKIP_LINE;
       break;
     }
-    if (ch == ';' && n > 0 && collected[n - 1] == '\\') {
-      collected[n - 1] = ';';
+    if (ch == ';' && n > 0 && context.line[n - 1] == '\\') {
+      context.line[n - 1] = ';';
       continue;
     }
-    collected[n++] = static_cast<char>(ch);
+    context.line[n++] = static_cast<char>(ch);
     if (ch == '\n') context.flags |= LINE_ENDED;
-    break;
+    if (ch == '\n' || ch == ';') break;
   }
-  return {collected, n};
+  return n;
 }
 
+bool is_marker(char ch) { return ch == '^' || ch == '<' || ch == '>'; }
 bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 
-// Replaces the markers of text: writes what stands before each one, then
-// its label. Returns how far text is written; the caller writes the rest.
-std::size_t replace_markers(TranslationContext& context,
-                            std::string_view text) {
-  std::size_t written = 0;
-  std::size_t search = 0;  // where the next marker may stand
-  while (search + 1 < text.size()) {
-    const std::size_t p =
-        search + find_marker_char(text.substr(search, text.size() - 1 - search));
-    if (p + 1 >= text.size()) break;
-    if (!is_digit(text[p + 1])) {
-      search = p + 1;
-      continue;
-    }
-    if (p > 0 && text[p - 1] == '\\') {
-      // Only the backslash goes: the marker is written with what follows.
-      emit_text(context, text.substr(written, p - 1 - written));
-      written = p;
+void replace_markers(TranslationContext& context, std::string_view line) {
+  const auto n = static_cast<std::ptrdiff_t>(line.size());
+  std::ptrdiff_t j = -1;  // the character before a possible marker
+  while (j < n - 2) {
+    const char marker = line[j + 1];
+    const char digit = line[j + 2];
+    if (is_digit(digit) && is_marker(marker)) {
+      if (j >= 0 && line[j] == '\\') {
+        emit_char(context, marker);
+        emit_char(context, digit);
+      } else {
+        if (j >= 0) emit_char(context, line[j]);
+        apply_marker(context, marker, digit - '0');
+      }
+      j += 3;
     } else {
-      emit_text(context, text.substr(written, p - written));
-      apply_marker(context, text[p], text[p + 1] - '0');
-      written = p + 2;
+      if (j >= 0) emit_char(context, line[j]);
+      j += 1;
     }
-    search = p + 3;
   }
-  return written;
+  emit_text(context, line.substr(static_cast<std::size_t>(std::max<std::ptrdiff_t>(j, 0))));
 }
 
 void rewrite_line(TranslationContext& context, std::string_view line) {
@@ -110,60 +129,101 @@ void rewrite_line(TranslationContext& context, std::string_view line) {
     emit_text(context, line.substr(2));
     return;
   }
-  emit_text(context, line.substr(replace_markers(context, line)));
+  replace_markers(context, line);
 }
 
 // Copies what the collection left of the source line, unexamined.
 void copy_rest_of_line(TranslationContext& context) {
   while (!(context.flags & AT_EOF)) {
     const std::string_view bytes = source_bytes(context, context.line_number);
-    const std::size_t newline = find_newline(bytes);
-    const std::size_t count = std::min(newline + 1, bytes.size());
+    const auto newline = std::find(bytes.begin(), bytes.end(), '\n');
+    const bool ends = newline != bytes.end();
+    const auto count = static_cast<std::size_t>(newline - bytes.begin()) + ends;
     emit_text(context, bytes.substr(0, count));
-    take_source_bytes(context, count);
-    if (newline < bytes.size()) return;
+    take_window_bytes(*context.source, count);
+    if (ends) return;
   }
 }
 
+// One line the plain way.
 void handle_line(TranslationContext& context) {
-  const std::string_view line = collect_line(context);
+  const std::size_t n = collect_line(context);
   ++context.line_number;
-  if (line.size() == LINE_LIMIT) {
-    report_line_error(context, "Line too long", context.line_number);
+  if (n == LINE_LIMIT) {
+    report_line_error(context, LINE_TOO_LONG, context.line_number);
   } else if (!(context.flags & SKIP_LINE)) {
-    rewrite_line(context, line);
+    rewrite_line(context, std::string_view(context.line.data(), n));
   }
   if (!(context.flags & LINE_ENDED)) copy_rest_of_line(context);
 }
 
-}  // namespace
+// Writes bytes[from, to). Most pieces between events are short: those go
+// as one copy of a fixed size where the bytes after them are on hand.
+[[gnu::always_inline]] inline void emit_piece(TranslationContext& context,
+                                              std::string_view bytes,
+                                              std::size_t from, std::size_t to) {
+  if (!(context.flags & ERROR_SEEN) && from + SINK_SHORT <= bytes.size() &&
+      sink_put_short(*context.destination, bytes.data() + from, to - from)) {
+    return;
+  }
+  emit_text(context, bytes.substr(from, to - from));
+}
 
+// Writes the lines the fast way found, acting on their events, and takes
+// them from the window.
+void write_line_run(TranslationContext& context, std::string_view bytes,
+                    const LineRun& run) {
+  const std::uint32_t lines_before = context.line_number;
+  std::size_t written = 0;
+  for (std::size_t i = 0; i < run.event_count; ++i) {
+    const RunEvent event = run.events[i];
+    emit_piece(context, bytes, written, event.at);
+    if (bytes[event.at] == '\\') {  // only the backslash goes
+      written = event.at + 1;
+      continue;
+    }
+    context.line_number = lines_before + event.newlines + 1;
+    apply_marker(context, bytes[event.at], bytes[event.at + 1] - '0');
+    written = event.at + 2;
+  }
+  emit_text(context, bytes.substr(written, run.taken - written));
+  take_window_bytes(*context.source, run.taken);
+  context.line_number = lines_before + run.newlines;
+}
+
+// Takes the whole lines on hand the fast way, at the start of a line.
+// False when the next line must go the plain way.
+bool take_line_run(TranslationContext& context) {
+  const std::string_view on_hand =
+      source_bytes(context, context.line_number + 1);
+  if (on_hand.empty()) return true;  // the end of the source
+  LineRun run;
+  find_line_run(on_hand, LINE_LIMIT, run);
+  write_line_run(context, on_hand, run);
+  return run.end != RunEnd::PLAIN;
+}
+
+// The start of a file: empty slots, line number and error count 0, the
+// per-file flags cleared; counter, prefix and HEX_LABELS stay.
 void start_file(TranslationContext& context) {
   context.slots = {};
   context.line_number = 0;
   context.error_count = 0;
   context.flags &= HEX_LABELS;
-  context.output_used = 0;
-  context.input_byte_held = false;
 }
 
 void close_streams(TranslationContext& context) {
-  flush_output(context);
-  end_background_write(context);
-  if (context.source != stdin) std::fclose(context.source);
-  context.source = nullptr;
-  // Standard output stays open, but what was written to it must have arrived.
-  std::FILE* destination = context.destination;
-  context.destination = nullptr;
-  const bool failed = destination == stdout ? std::fflush(destination) != 0
-                                            : std::fclose(destination) != 0;
-  if (failed) report_write_error();
+  close_window(*context.source);
+  if (!close_sink(*context.destination)) report_write_error();
 }
 
-std::uint32_t translate_file(TranslationContext& context) {
+}  // namespace
+
+std::uint32_t translate_file(TranslationContext& context, ScanWay way) {
   start_file(context);
   while (!(context.flags & AT_EOF)) {
-    if (!take_line_run(context)) handle_line(context);
+    if (way == ScanWay::FAST && take_line_run(context)) continue;
+    handle_line(context);
   }
   close_streams(context);
   // After the close: promises never kept stop no output of a finished file.

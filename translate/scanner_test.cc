@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <string>
 
-#include "translate/translate_fixture.h"
+#include "io/sink.h"
+#include "io/source_window.h"
+#include "tests/support/translate_fixture.h"
+#include "translate/messages.h"
 
 namespace tagwrt {
 namespace {
@@ -24,8 +27,8 @@ void expect_translations(const Case* begin, const Case* end) {
 
 std::string repeat(std::size_t count, char ch) { return std::string(count, ch); }
 
-const std::string UNDEFINED_1 = "\nt.src(1): Reference to undefined label\n";
-const std::string TOO_LONG_1 = "\nt.src(1): Line too long\n";
+const std::string UNDEFINED_1 = diagnostic(1, UNDEFINED_LABEL, true);
+const std::string TOO_LONG_1 = diagnostic(1, LINE_TOO_LONG, true);
 
 TEST(Scanner, MarkersEscapesAndComments) {
   const Case cases[] = {
@@ -55,26 +58,26 @@ TEST(Scanner, ScopeLines) {
       {"^!;c\n", ";c\n", ""},
       {" ^!\n\\^!\n", " ^!\n\\^!\n", ""},
       {"^1 >2\n^!\n^2 <1\n", "?01 ?02\n",
-       "\nt.src(1): Reference to undefined label\n"
-       "t.src(3): Reference to undefined label\n"},
+       diagnostic(1, UNDEFINED_LABEL, true) +
+       diagnostic(3, UNDEFINED_LABEL)},
   };
   expect_translations(std::begin(cases), std::end(cases));
 }
 
 TEST(Scanner, OutputStopsAtTheFirstError) {
   const Case cases[] = {
-      {"mov ax,<3\nnop\n", "mov ax,", "\nt.src(1): Reference to undefined label\n"},
+      {"mov ax,<3\nnop\n", "mov ax,", diagnostic(1, UNDEFINED_LABEL, true)},
       {"dw <1,<2\n", "dw ",
-       UNDEFINED_1 + "t.src(1): Reference to undefined label\n"},
+       UNDEFINED_1 + diagnostic(1, UNDEFINED_LABEL)},
       {"a\na\na\na\na\n" + repeat(600, 'x') + "\n\x80\n<1\n", "a\na\na\na\na\n",
-       "\nt.src(6): Line too long\n"
-       "t.src(7): Invalid character\n"
-       "t.src(8): Reference to undefined label\n"},
+       diagnostic(6, LINE_TOO_LONG, true) +
+       diagnostic(7, INVALID_CHARACTER) +
+       diagnostic(8, UNDEFINED_LABEL)},
       // Only the first invalid byte of a line counts; the next line is new.
       {"\x80\x81\n\x82;\n", "",
-       "\nt.src(1): Invalid character\nt.src(2): Invalid character\n"},
+       diagnostic(1, INVALID_CHARACTER, true) + diagnostic(2, INVALID_CHARACTER)},
       {"ok ; fine \xff\nab\xc3\xa9 ^1\n", "ok ; fine \xff\n",
-       "\nt.src(2): Invalid character\n"},
+       diagnostic(2, INVALID_CHARACTER, true)},
       {repeat(512, 'a') + "\x80\n", "", TOO_LONG_1},
   };
   expect_translations(std::begin(cases), std::end(cases));
@@ -99,24 +102,24 @@ TEST(Scanner, LineLimitBoundaries) {
        repeat(440, 'a') + "?01" + repeat(60, 'a') + "\n", ""},
       {repeat(470, 'a') + "^1" + repeat(60, 'a') + "\n", "", TOO_LONG_1},
       {"nop\n" + repeat(466, 'a') + "^1" + repeat(60, 'a') + "\n", "nop\n",
-       "\nt.src(2): Line too long\n"},
+       diagnostic(2, LINE_TOO_LONG, true)},
       // An escaped ";" whose backslash ends a block of 64 bytes and whose
       // ";" opens the short last one.
       {"\tdb 1" + repeat(58, ' ') + "\\;x: jmp >1\n^1:\n",
        "\tdb 1" + repeat(58, ' ') + ";x: jmp ?01\n?01:\n", ""},
       // 511 code characters with a marker in the block before the end.
       {"^1: nop\n" + repeat(440, 'a') + "^1" + repeat(69, 'a') + "\nnext line\n",
-       "?01: nop\n", "\nt.src(2): Line too long\n"},
+       "?01: nop\n", diagnostic(2, LINE_TOO_LONG, true)},
       // The rest of a long line is consumed, and the next line is line 2.
       {repeat(700, 'a') + "\n<1\n", "",
-       TOO_LONG_1 + "t.src(2): Reference to undefined label\n"},
+       TOO_LONG_1 + diagnostic(2, UNDEFINED_LABEL)},
   };
   expect_translations(std::begin(cases), std::end(cases));
 }
 
 TEST(Scanner, LineNumbersAndCountsPassSixteenBits) {
   const Translation far = translate_text(repeat(69999, '\n') + "<1\n");
-  EXPECT_EQ("\nt.src(70000): Reference to undefined label\n", far.diagnostics);
+  EXPECT_EQ(diagnostic(70000, UNDEFINED_LABEL, true), far.diagnostics);
 
   std::string many;
   for (int i = 0; i < 65536; ++i) many += "<1\n";
@@ -125,17 +128,23 @@ TEST(Scanner, LineNumbersAndCountsPassSixteenBits) {
 
 TEST(Scanner, FailingReadIsAnErrorOfTheLine) {
   TranslationContext context;
+  SourceWindow window;
+  Sink sink;
   char* diagnostics = nullptr;
   std::size_t size = 0;
   // Reading a directory stream fails at once.
-  context.source = std::fopen("/", "r");
-  ASSERT_NE(nullptr, context.source);
-  context.destination = std::tmpfile();
+  std::FILE* directory = std::fopen("/", "r");
+  ASSERT_NE(nullptr, directory);
+  open_window(window, directory);
+  open_sink(sink, std::tmpfile());
+  context.source = &window;
+  context.destination = &sink;
   context.diagnostics = open_memstream(&diagnostics, &size);
   context.source_name = "dir";
   EXPECT_EQ(1u, translate_file(context));
   std::fclose(context.diagnostics);
-  EXPECT_EQ("\ndir(1): Read error\n", std::string(diagnostics, size));
+  EXPECT_EQ("\ndir(1): " + std::string(READ_ERROR) + "\n",
+            std::string(diagnostics, size));
   std::free(diagnostics);
 }
 

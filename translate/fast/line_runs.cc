@@ -1,26 +1,26 @@
-// How a run of lines is taken.
+// How a run of lines is looked at.
 //
-// The bytes on hand are cut after their last newline, so that only whole
-// lines are looked at, and masks of each block of 64 bytes (block_masks.h)
-// tell where its newlines, code ends (unescaped ";") and events stand. An
-// event is a byte that may change what is written: a marker character, an
-// escaped ";" or an invalid byte. Those after a code end in their line are
-// comment and drop out with one addition (see walk_block). A block without
-// events costs a few word operations, and the text between events is
-// written in long runs, straight from the stream's buffer.
+// The bytes are cut after their last newline, so that only whole lines are
+// looked at, and masks of each block of 64 bytes (block_masks.h) tell where
+// its newlines, code ends (unescaped ";") and events stand. An event is a
+// byte that may change what is written: a marker character, an escaped ";"
+// or an invalid byte. Those after a code end in their line are comment and
+// drop out with one addition (see walk_block). A block without events costs
+// a few word operations; the scanner then writes the text between the
+// events it is told of in long runs.
 //
-// Before an event is acted on, the end of its line's code part must be
-// known to be a newline or ";" with fewer than LINE_LIMIT - 1 characters
-// before it. Most lines end in the block of their events or the next, and
-// a block whose lines all do is walked without further questions. In any
-// other block each event looks up its line's code end; where that is not
-// in reach or not allowed, the run stops at the start of the line, which
-// then goes the general way. All events of a line find the same code end,
-// so no line is ever left half done. A line without events that reaches
-// the limit is caught block by block. Counted in bytes as they stand, an
-// escaped ";" counts twice, so a line near the limit may go the general way
-// when it need not; the general way gives it the same bytes.
-#include "translate/line_runs.h"
+// Before an event is recorded, the end of its line's code part must be
+// known to be a newline or ";" close enough to the line's start. Most lines
+// end in the block of their events or the next, and a block whose lines all
+// do is walked without further questions. In any other block each event
+// looks up its line's code end; where that is not in reach or not allowed,
+// the run stops at the start of the line, which then goes the plain way.
+// All events of a line find the same code end, so no line is ever left half
+// done. A line without events that reaches the limit is caught block by
+// block. Counted in bytes as they stand, an escaped ";" counts twice, so a
+// line near the limit may go the plain way when it need not; the plain way
+// gives it the same bytes.
+#include "translate/fast/line_runs.h"
 
 #include <algorithm>
 #include <bit>
@@ -28,10 +28,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "translate/block_masks.h"
-#include "translate/labels.h"
-#include "translate/output.h"
-#include "translate/source_input.h"
+#include "translate/fast/block_masks.h"
 
 namespace tagwrt {
 namespace {
@@ -43,18 +40,21 @@ constexpr std::size_t NO_LIMIT = ~std::size_t{0};
 
 struct Run {
   std::string_view bytes;          // whole lines: the last byte is a newline
-  std::size_t readable = 0;        // bytes[0, readable) may be read
-  std::uint32_t lines_before = 0;  // lines of the source before bytes[0]
-  std::size_t written = 0;         // bytes[0, written) are written
+  // The farthest a code part's end (its newline or ";") may stand from the
+  // start of its line: one less than the characters it may hold.
+  std::size_t last_end = 0;
   std::size_t block = 0;           // offset of the block being looked at
   std::uint32_t newlines = 0;      // in bytes before the block
   std::size_t line_start = 0;      // of the line that reaches into the block
   std::uint64_t code_ended = 0;    // 1: that line's code part ended before it
   // Where that line's code part must end at the latest, while it is open.
-  std::size_t code_limit = LINE_LIMIT - 2;
+  std::size_t code_limit = 0;
   std::size_t not_a_marker = std::string_view::npos;  // right after a digit
   std::size_t stop = 0;             // where the run ends: a line start
   std::uint32_t stop_newlines = 0;  // in bytes before stop
+  RunEnd end = RunEnd::ALL;
+  RunEvent* events = nullptr;       // where the next event goes
+  RunEvent* events_end = nullptr;
 };
 
 // The newlines of bytes before a place in the block, given those of the
@@ -63,10 +63,16 @@ std::uint32_t newlines_before(const Run& run, std::uint64_t in_block) {
   return run.newlines + static_cast<std::uint32_t>(std::popcount(in_block));
 }
 
-bool stop_at(Run& run, std::size_t line_start, std::uint32_t newlines) {
+bool stop_at(Run& run, std::size_t line_start, std::uint32_t newlines,
+             RunEnd end = RunEnd::PLAIN) {
   run.stop = line_start;
   run.stop_newlines = newlines;
+  run.end = end;
   return false;
+}
+
+void record(Run& run, std::size_t at, std::uint32_t newlines) {
+  *run.events++ = RunEvent{static_cast<std::uint32_t>(at), newlines};
 }
 
 // The masks of count blocks from block first on. The masks look at the
@@ -95,38 +101,12 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
   if (whole < count) through_copy((first + whole) * BLOCK_BYTES, masks + whole);
 }
 
-// Writes bytes[run.written, end). Most pieces between events are short:
-// they are copied as SHORT bytes, whatever their length, where the bytes
-// after them can be read and the output buffer has room for all of it.
-[[gnu::always_inline]] inline void emit_up_to(TranslationContext& context,
-                                              const Run& run, std::size_t end) {
-  constexpr std::size_t SHORT = 128;
-  const std::size_t count = end - run.written;
-  if (count <= SHORT && run.written + SHORT <= run.readable &&
-      context.output_used + SHORT <= OUTPUT_BUFFER_SIZE &&
-      !(context.flags & ERROR_SEEN)) {
-    // In pieces of 32 bytes: one move each where the processor has AVX.
-    using Piece [[gnu::vector_size(32)]] = char;
-    char* to = context.output.data() + context.output_used;
-    const char* from = run.bytes.data() + run.written;
-    for (std::size_t done = 0; done < SHORT; done += sizeof(Piece)) {
-      Piece piece;
-      std::memcpy(&piece, from + done, sizeof piece);
-      std::memcpy(to + done, &piece, sizeof piece);
-    }
-    context.output_used += count;
-    return;
-  }
-  emit_text(context, run.bytes.substr(run.written, count));
-}
-
-// Acts on the event at `at` in the code part of a line; newlines_below
+// Records the event at `at` in the code part of a line; newlines_below
 // marks the newlines of its block before it. Returns false where the run
-// stops: a line that opens with "^!" goes the general way. An escaped ";"
-// and an escaped marker both lose their backslash, and take the same way.
-[[gnu::always_inline]] inline bool act_on_event(TranslationContext& context,
-                                                Run& run, std::size_t at,
-                                                std::uint64_t newlines_below) {
+// stops: a line that opens with "^!" goes the plain way. An escaped ";" and
+// an escaped marker both lose their backslash, and take the same way.
+[[gnu::always_inline]] inline bool take_event(Run& run, std::size_t at,
+                                              std::uint64_t newlines_below) {
   const std::string_view bytes = run.bytes;
   const char ch = bytes[at];
   const bool semicolon = ch == ';';  // events hold only escaped ones
@@ -141,25 +121,16 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
     return true;  // no marker here
   }
   run.not_a_marker = semicolon ? run.not_a_marker : at + 2;
-  if (semicolon || (at > 0 && bytes[at - 1] == '\\')) {
-    // Only the backslash goes; the rest is written with what follows.
-    emit_up_to(context, run, at - 1);
-    run.written = at;
-    return true;
-  }
-  emit_up_to(context, run, at);
-  context.line_number =
-      run.lines_before + newlines_before(run, newlines_below) + 1;
-  apply_marker(context, ch, static_cast<int>(digit));
-  run.written = at + 2;
+  const bool escaped = semicolon || (at > 0 && bytes[at - 1] == '\\');
+  record(run, escaped ? at - 1 : at, newlines_before(run, newlines_below));
   return true;
 }
 
 // The events of a block where a line may break the rules: each is acted
 // on only once the end of its line's code part is found and allowed.
 [[gnu::always_inline]] inline bool walk_events_with_care(
-    TranslationContext& context, Run& run, const BlockMasks& m,
-    const BlockMasks& next, std::uint64_t events) {
+    Run& run, const BlockMasks& m, const BlockMasks& next,
+    std::uint64_t events) {
   const std::size_t base = run.block;
   const std::uint64_t stops = m.newline | m.code_end | m.high;
   for (; events != 0; events &= events - 1) {
@@ -176,20 +147,17 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
     const std::size_t code_end = first != 0
                                      ? base + std::countr_zero(first)
                                      : base + BLOCK_BYTES + next.first_end;
-    if (code_end - line_start >= LINE_LIMIT - 1 || (first & m.high) != 0) {
+    if (code_end - line_start > run.last_end || (first & m.high) != 0) {
       return stop_at(run, line_start, newlines_before(run, newlines_below));
     }
-    if (!act_on_event(context, run, base + bit, newlines_below)) {
-      return false;
-    }
+    if (!take_event(run, base + bit, newlines_below)) return false;
   }
   return true;
 }
 
-// Acts on the events of the block at run.block; next holds the masks of
+// Records the events of the block at run.block; next holds the masks of
 // the block after it (zero at the end). Returns false where the run stops.
-[[gnu::always_inline]] inline bool walk_block(TranslationContext& context,
-                                              Run& run, const BlockMasks& m,
+[[gnu::always_inline]] inline bool walk_block(Run& run, const BlockMasks& m,
                                               const BlockMasks& next) {
   const std::size_t base = run.block;
   // Bit i: a code end stands before byte i in its line. Adding the code
@@ -218,28 +186,24 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
   const bool last_line_open =
       (code_ended_after == 0) & ((m.newline >> 63) == 0);
   const bool next_end_allowed =
-      base + BLOCK_BYTES + next.first_end - last_line_start < LINE_LIMIT - 1;
+      base + BLOCK_BYTES + next.first_end - last_line_start <= run.last_end;
   const bool with_care =
       ((events & m.high) != 0) | (last_line_open & !next_end_allowed);
 
   if (with_care) [[unlikely]] {
-    if (!walk_events_with_care(context, run, m, next, events)) {
-      return false;
-    }
+    if (!walk_events_with_care(run, m, next, events)) return false;
   } else {
     for (std::uint64_t rest = events; rest != 0; rest &= rest - 1) {
       const int bit = std::countr_zero(rest);
       const std::uint64_t below = (std::uint64_t{1} << bit) - 1;
-      if (!act_on_event(context, run, base + bit, m.newline & below)) {
-        return false;
-      }
+      if (!take_event(run, base + bit, m.newline & below)) return false;
     }
   }
 
   run.line_start = last_line_start;
   run.code_ended = code_ended_after;
   run.code_limit =
-      code_ended_after != 0 ? NO_LIMIT : last_line_start + LINE_LIMIT - 2;
+      code_ended_after != 0 ? NO_LIMIT : last_line_start + run.last_end;
   run.newlines += static_cast<std::uint32_t>(std::popcount(m.newline));
   run.block += BLOCK_BYTES;
   return true;
@@ -249,8 +213,7 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
 // masks of the block after a chunk are found with it, for the look ahead.
 // The walk works on a copy of the run that the compiler can keep in
 // registers.
-[[gnu::always_inline]] inline bool walk_blocks(TranslationContext& context,
-                                               Run& run) {
+[[gnu::always_inline]] inline bool walk_blocks(Run& run) {
   Run walk = run;
   const std::size_t blocks =
       (walk.bytes.size() + BLOCK_BYTES - 1) / BLOCK_BYTES;
@@ -262,7 +225,14 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
       masks[count] = BlockMasks{0, 0, 0, 0, NO_CODE_END};
     }
     for (std::size_t i = 0; i < count; ++i) {
-      if (!walk_block(context, walk, masks[i], masks[i + 1])) {
+      // A block holds at most one event a byte; with less room left the
+      // run pauses at the start of the line that reaches into the block.
+      if (walk.events_end - walk.events < static_cast<std::ptrdiff_t>(BLOCK_BYTES)) {
+        stop_at(walk, walk.line_start, walk.newlines, RunEnd::FULL);
+        run = walk;
+        return false;
+      }
+      if (!walk_block(walk, masks[i], masks[i + 1])) {
         run = walk;
         return false;
       }
@@ -283,20 +253,21 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
 // are counted in one instruction (without, the count takes a call), and
 // with AVX2 and BMI short pieces move 32 bytes at a time and bit scans
 // take fewer instructions. Which one runs is asked once.
-[[gnu::target("popcnt,avx2,bmi,bmi2")]] bool walk_blocks_avx2(
-    TranslationContext& context, Run& run) {
-  return walk_blocks(context, run);
+[[gnu::target("popcnt,avx2,bmi,bmi2")]] bool walk_blocks_avx2(Run& run) {
+  return walk_blocks(run);
 }
 
-[[gnu::target("popcnt")]] bool walk_blocks_popcnt(TranslationContext& context,
-                                                  Run& run) {
-  return walk_blocks(context, run);
+[[gnu::target("popcnt")]] bool walk_blocks_popcnt(Run& run) {
+  return walk_blocks(run);
 }
 
 enum class WalkBuild { PLAIN, POPCNT, AVX2 };
 
 WalkBuild best_walk() {
   static const WalkBuild best = [] {
+#if defined(TAGWRT_WALK_WORDS)
+    return WalkBuild::PLAIN;  // a build that tests the plainest walk
+#endif
     if (can_use_avx2()) return WalkBuild::AVX2;
     return __builtin_cpu_supports("popcnt") ? WalkBuild::POPCNT
                                             : WalkBuild::PLAIN;
@@ -304,40 +275,46 @@ WalkBuild best_walk() {
   return best;
 }
 
-bool walk_with_best(TranslationContext& context, Run& run) {
+bool walk_with_best(Run& run) {
   switch (best_walk()) {
   case WalkBuild::AVX2:
-    return walk_blocks_avx2(context, run);
+    return walk_blocks_avx2(run);
   case WalkBuild::POPCNT:
-    return walk_blocks_popcnt(context, run);
+    return walk_blocks_popcnt(run);
   case WalkBuild::PLAIN:
     break;
   }
-  return walk_blocks(context, run);
+  return walk_blocks(run);
 }
 #else
-bool walk_with_best(TranslationContext& context, Run& run) {
-  return walk_blocks(context, run);
-}
+bool walk_with_best(Run& run) { return walk_blocks(run); }
 #endif
 
 }  // namespace
 
-bool take_line_run(TranslationContext& context) {
-  const std::string_view on_hand =
-      source_bytes(context, context.line_number + 1);
-  if (on_hand.empty()) return true;  // the end of the source
-  const std::size_t last_newline = on_hand.rfind('\n');
-  if (last_newline == on_hand.npos) return false;
-  Run run{.bytes = on_hand.substr(0, last_newline + 1),
-          .readable = on_hand.size(),
-          .lines_before = context.line_number};
-  const bool whole = walk_with_best(context, run);
-  if (whole) stop_at(run, run.bytes.size(), run.newlines);
-  emit_text(context, run.bytes.substr(run.written, run.stop - run.written));
-  take_source_bytes(context, run.stop);
-  context.line_number = run.lines_before + run.stop_newlines;
-  return whole;
+void find_line_run(std::string_view bytes, std::size_t line_limit,
+                   LineRun& line_run) {
+  line_run.taken = 0;
+  line_run.newlines = 0;
+  line_run.end = RunEnd::PLAIN;
+  line_run.event_count = 0;
+  const std::size_t last_newline = bytes.rfind('\n');
+  if (last_newline == bytes.npos) return;
+  Run run{.bytes = bytes.substr(0, last_newline + 1),
+          .last_end = line_limit - 2,
+          .code_limit = line_limit - 2,
+          .events = line_run.events,
+          .events_end = line_run.events + RUN_EVENTS};
+  if (walk_with_best(run)) {
+    stop_at(run, run.bytes.size(), run.newlines, RunEnd::ALL);
+  }
+  // Events at or past the stop belong to a line not taken.
+  std::size_t count = static_cast<std::size_t>(run.events - line_run.events);
+  while (count > 0 && line_run.events[count - 1].at >= run.stop) --count;
+  line_run.taken = run.stop;
+  line_run.newlines = run.stop_newlines;
+  line_run.end = run.end;
+  line_run.event_count = count;
 }
 
 }  // namespace tagwrt

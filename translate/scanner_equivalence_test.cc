@@ -1,8 +1,7 @@
-// The fast scanner against the plain one: the same bytes out, the same
-// diagnostics, the same count and counter, whatever the source and however
-// the stream's buffer cuts it.
-#include "translate/reference_scanner.h"
-
+// The fast way against the plain one: the same bytes out, the same
+// diagnostics, the same count and counter, whatever the source, however
+// the reads cut it, and whether the destination is written at once or by
+// the writer thread.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -10,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/translate_fixture.h"
 #include "translate/scanner.h"
-#include "translate/translate_fixture.h"
 
 namespace tagwrt {
 namespace {
@@ -64,22 +63,33 @@ std::string random_source(std::mt19937& random, std::size_t size, bool clean) {
   return text;
 }
 
-TEST(ReferenceScanner, FastScannerGivesTheSameResult) {
+// The plain way and the fast way on one source, with the settings of
+// context and the given reads and destination.
+void expect_same_ways(const TranslationContext& settings,
+                      const std::string& source, Setup setup) {
+  TranslationContext plain = settings, fast = settings;
+  setup.way = ScanWay::PLAIN;
+  const Translation want = translate_text(plain, source, setup);
+  setup.way = ScanWay::FAST;
+  const Translation got = translate_text(fast, source, setup);
+  expect_same(want, got, plain.label_counter, fast.label_counter);
+}
+
+TEST(ScannerEquivalence, FastWayGivesThePlainResult) {
   std::mt19937 random(12345);
   for (int round = 0; round < 200; ++round) {
     const bool clean = round % 2 == 1;
     const std::string source =
         random_source(random, 1 + random() % 20000, clean);
-    for (std::size_t stream_buffer : {1, 3, 511, 512, 513, 32768}) {
-      SCOPED_TRACE(std::to_string(round) + "/" + std::to_string(stream_buffer));
-      TranslationContext plain, fast;
-      // Pass the wrap too.
-      plain.label_counter = fast.label_counter = clean ? 1 : 65500;
-      const Translation want =
-          translate_text(plain, source, translate_file_by_char, stream_buffer);
-      const Translation got =
-          translate_text(fast, source, translate_file, stream_buffer);
-      expect_same(want, got, plain.label_counter, fast.label_counter);
+    TranslationContext settings;
+    settings.label_counter = clean ? 1 : 65500;  // pass the wrap too
+    // Long labels make the output pass the sink's buffer, so that a file
+    // destination gets it from the writer thread.
+    if (round % 4 == 1) settings.prefix = std::string(2000, 'P');
+    for (std::size_t fill_size : {1, 3, 511, 512, 513, 32768}) {
+      SCOPED_TRACE(std::to_string(round) + "/" + std::to_string(fill_size));
+      expect_same_ways(settings, source,
+                       {.fill_size = fill_size, .to_file = fill_size % 2 == 0});
     }
   }
 }
@@ -98,7 +108,7 @@ std::string filler(std::size_t offset) {
 // the scanner cares about at the last and first bytes of a 64-byte block,
 // across the 32768-byte read, at the very end of the data, and in the last
 // blocks of a line of 509 to 513 code characters.
-TEST(ReferenceScanner, FastScannerGivesTheSameResultAtTheEdges) {
+TEST(ScannerEquivalence, FastWayGivesThePlainResultAtTheEdges) {
   const std::string_view pieces[] = {"^1", "<1", ">1", "\\;", ";", "^!",
                                      "\x80", "\n", "\\^2", "\\", "^", "\r"};
   const std::string tail = " jmp >1 ; c\n^1: <1\n";
@@ -121,15 +131,10 @@ TEST(ReferenceScanner, FastScannerGivesTheSameResultAtTheEdges) {
     }
   }
   for (const std::string& source : sources) {
-    for (std::size_t stream_buffer : {32768, 4096, 1}) {
+    for (std::size_t fill_size : {32768, 4096, 63}) {
       SCOPED_TRACE(source.substr(source.size() > 80 ? source.size() - 80 : 0) +
-                   " / " + std::to_string(stream_buffer));
-      TranslationContext plain, fast;
-      const Translation want =
-          translate_text(plain, source, translate_file_by_char, stream_buffer);
-      const Translation got =
-          translate_text(fast, source, translate_file, stream_buffer);
-      expect_same(want, got, plain.label_counter, fast.label_counter);
+                   " / " + std::to_string(fill_size));
+      expect_same_ways(TranslationContext{}, source, {.fill_size = fill_size});
     }
   }
 }

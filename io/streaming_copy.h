@@ -1,8 +1,8 @@
 // A copy for another thread to read. Its stores go around the caches where
 // the processor can do that: they need not fetch each line first, from
 // wherever the reader of the last copy left it.
-#ifndef TAGWRT_TRANSLATE_STREAMING_COPY_H_
-#define TAGWRT_TRANSLATE_STREAMING_COPY_H_
+#ifndef TAGWRT_IO_STREAMING_COPY_H_
+#define TAGWRT_IO_STREAMING_COPY_H_
 
 #include <cstddef>
 
@@ -17,4 +17,4 @@ void streaming_copy(char* to, const char* from, std::size_t size);
 
 }  // namespace tagwrt
 
-#endif  // TAGWRT_TRANSLATE_STREAMING_COPY_H_
+#endif  // TAGWRT_IO_STREAMING_COPY_H_

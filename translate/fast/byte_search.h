@@ -7,8 +7,8 @@
 // always a true match. Words are read in little-endian order so that the
 // lowest byte is the first; other machines take the byte loop. The
 // functions are inline: they run once or twice for every line.
-#ifndef TAGWRT_TRANSLATE_BYTE_SEARCH_H_
-#define TAGWRT_TRANSLATE_BYTE_SEARCH_H_
+#ifndef TAGWRT_TRANSLATE_FAST_BYTE_SEARCH_H_
+#define TAGWRT_TRANSLATE_FAST_BYTE_SEARCH_H_
 
 #include <bit>
 #include <cstddef>
@@ -100,4 +100,4 @@ inline std::size_t find_marker_char(std::string_view text) {
 
 }  // namespace tagwrt
 
-#endif  // TAGWRT_TRANSLATE_BYTE_SEARCH_H_
+#endif  // TAGWRT_TRANSLATE_FAST_BYTE_SEARCH_H_

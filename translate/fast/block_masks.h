@@ -1,8 +1,8 @@
 // The bytes that matter to the scanner, found for 64 bytes at a time: one
 // bit a byte, bit i for byte i of the block, exact (no byte is marked that
 // does not match).
-#ifndef TAGWRT_TRANSLATE_BLOCK_MASKS_H_
-#define TAGWRT_TRANSLATE_BLOCK_MASKS_H_
+#ifndef TAGWRT_TRANSLATE_FAST_BLOCK_MASKS_H_
+#define TAGWRT_TRANSLATE_FAST_BLOCK_MASKS_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +28,9 @@ struct BlockMasks {
 inline constexpr std::uint64_t NO_CODE_END = std::uint64_t{1} << 16;
 
 // The masks of count blocks of 64 bytes each, from bytes on, with the
-// widest vectors the processor has. The byte before bytes is read too.
+// widest vectors the processor has, or the way the build forces
+// (TAGWRT_BLOCK_WALK=sse2 or words, for the tests). The byte before bytes
+// is read too.
 void find_block_masks(const char* bytes, std::size_t count, BlockMasks* masks);
 
 // The ways find_block_masks may take, each for one block; those the
@@ -46,4 +48,4 @@ BlockMasks block_masks_avx2(const char* bytes);
 
 }  // namespace tagwrt
 
-#endif  // TAGWRT_TRANSLATE_BLOCK_MASKS_H_
+#endif  // TAGWRT_TRANSLATE_FAST_BLOCK_MASKS_H_

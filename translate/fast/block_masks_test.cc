@@ -1,4 +1,4 @@
-#include "translate/block_masks.h"
+#include "translate/fast/block_masks.h"
 
 #include <gtest/gtest.h>
 

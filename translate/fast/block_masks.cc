@@ -1,8 +1,12 @@
-#include "translate/block_masks.h"
+#include "translate/fast/block_masks.h"
 
 #include <bit>
 
-#include "translate/byte_search.h"
+#include "translate/fast/byte_search.h"
+
+#if defined(TAGWRT_WALK_SSE2) && !defined(__SSE2__)
+#error "TAGWRT_BLOCK_WALK=sse2 needs a processor with SSE2"
+#endif
 
 #if defined(__SSE2__) || defined(__x86_64__)
 #include <immintrin.h>
@@ -150,10 +154,14 @@ BlockMasks block_masks_sse2(const char* bytes) { return masks_sse2(bytes); }
 #if defined(__x86_64__)
 
 bool can_use_avx2() {
+#if defined(TAGWRT_WALK_SSE2) || defined(TAGWRT_WALK_WORDS)
+  return false;  // a build that tests another way on any processor
+#else
   static const bool avx2 =
       __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
       __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
   return avx2;
+#endif
 }
 
 [[gnu::target("avx2")]] BlockMasks block_masks_avx2(const char* bytes) {
@@ -170,7 +178,7 @@ void find_block_masks(const char* bytes, std::size_t count, BlockMasks* masks) {
   }
 #endif
   for (std::size_t i = 0; i < count; ++i) {
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(TAGWRT_WALK_WORDS)
     masks[i] = masks_sse2(bytes + BLOCK_BYTES * i);
 #else
     masks[i] = block_masks_by_words(bytes + BLOCK_BYTES * i);

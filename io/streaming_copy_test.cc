@@ -1,4 +1,4 @@
-#include "translate/streaming_copy.h"
+#include "io/streaming_copy.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "translate/byte_search.h"
+#include "translate/fast/byte_search.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,208 @@
+#include "io/sink.h"
+
+#include "io/stream_kind.h"
+
+#if defined(__GLIBC__)
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#endif
+
+namespace tagwrt {
+namespace {
+
+bool write_all(std::FILE* stream, const char* bytes, std::size_t size) {
+  return std::fwrite(bytes, 1, size, stream) == size;
+}
+
+}  // namespace
+
+// The writer thread exists only with the GNU C library: elsewhere the C++
+// library may have no threads, and everything is written at once.
+#if defined(__GLIBC__)
+
+// What the translation and the writer share; the lock guards all but the
+// thread itself, which only the translation touches.
+struct WriterThread {
+  std::mutex lock;
+  std::condition_variable changed;
+  std::thread thread;
+  std::FILE* stream = nullptr;
+  // A copy of what was handed on: the writer never reads the buffer the
+  // translation writes to. Where both touch one buffer, each store of the
+  // translation waits for its cache line to come back from the writer's
+  // processor, and the translation takes up to twice as long; a plain copy
+  // waits for the lines of this one alike, a streaming copy does not.
+  alignas(STREAMING_ALIGNMENT) std::array<char, SINK_BUFFER_SIZE> waiting;
+  std::size_t waiting_size = 0;  // 0: the writer is idle
+  bool failed = false;
+  bool stop = false;
+};
+
+namespace {
+
+void write_what_is_handed_on(WriterThread& writer) {
+  std::unique_lock<std::mutex> hold(writer.lock);
+  for (;;) {
+    writer.changed.wait(hold,
+                        [&] { return writer.waiting_size != 0 || writer.stop; });
+    if (writer.waiting_size == 0) return;
+    const std::size_t size = writer.waiting_size;
+    hold.unlock();
+    const bool written = write_all(writer.stream, writer.waiting.data(), size);
+    hold.lock();
+    writer.failed = writer.failed || !written;
+    writer.waiting_size = 0;
+    writer.changed.notify_all();
+  }
+}
+
+bool is_running(const Sink& sink) {
+  return sink.writer != nullptr && sink.writer->thread.joinable();
+}
+
+// Waits until the writer is idle; returns whether a write failed.
+bool wait_for_writer(WriterThread& writer) {
+  std::unique_lock<std::mutex> hold(writer.lock);
+  writer.changed.wait(hold, [&] { return writer.waiting_size == 0; });
+  return writer.failed;
+}
+
+// Ends the writer once it is idle; returns whether every write succeeded.
+bool stop_writer(WriterThread& writer) {
+  wait_for_writer(writer);
+  {
+    std::lock_guard<std::mutex> hold(writer.lock);
+    writer.stop = true;
+  }
+  writer.changed.notify_all();
+  writer.thread.join();
+  return !writer.failed;
+}
+
+// Waits until everything handed on is written; a failed write ends the
+// writer.
+bool settle(Sink& sink) {
+  if (!is_running(sink)) return true;
+  if (!wait_for_writer(*sink.writer)) return true;
+  stop_writer(*sink.writer);
+  return false;
+}
+
+// The running writer of the sink, or nullptr where the sink writes at once:
+// also when no memory or no thread can be had for one.
+WriterThread* running_writer(Sink& sink) {
+  if (!sink.in_background) return nullptr;
+  if (is_running(sink)) return sink.writer.get();
+  // std::make_unique and std::thread report a failure only by throwing.
+  try {
+    if (sink.writer == nullptr) sink.writer.reset(new WriterThread);
+    WriterThread& writer = *sink.writer;
+    writer.stream = sink.stream;
+    writer.waiting_size = 0;
+    writer.failed = writer.stop = false;
+    writer.thread = std::thread(write_what_is_handed_on, std::ref(writer));
+  } catch (const std::exception&) {
+    sink.in_background = false;
+    return nullptr;
+  }
+  return sink.writer.get();
+}
+
+// Hands the full buffer on, to the writer or straight to the stream.
+bool hand_on(Sink& sink) {
+  if (sink.used == 0) return true;
+  WriterThread* writer = running_writer(sink);
+  if (writer == nullptr) {
+    const bool written = write_all(sink.stream, sink.buffer.data(), sink.used);
+    sink.used = 0;
+    return written;
+  }
+  if (!settle(sink)) return false;
+  {
+    std::lock_guard<std::mutex> hold(writer->lock);
+    streaming_copy(writer->waiting.data(), sink.buffer.data(), sink.used);
+    writer->waiting_size = sink.used;
+  }
+  writer->changed.notify_all();
+  sink.used = 0;
+  return true;
+}
+
+bool end_writer(Sink& sink) { return !is_running(sink) || stop_writer(*sink.writer); }
+
+}  // namespace
+
+void StopWriter::operator()(WriterThread* writer) const {
+  if (writer->thread.joinable()) stop_writer(*writer);
+  delete writer;
+}
+
+#else
+
+struct WriterThread {};
+
+namespace {
+
+bool settle(Sink&) { return true; }
+
+bool hand_on(Sink& sink) {
+  const bool written = write_all(sink.stream, sink.buffer.data(), sink.used);
+  sink.used = 0;
+  return written;
+}
+
+bool end_writer(Sink&) { return true; }
+
+}  // namespace
+
+void StopWriter::operator()(WriterThread* writer) const { delete writer; }
+
+#endif
+
+namespace {
+
+// A write of the main thread: when it fails, the writer is ended too.
+bool write_or_end(Sink& sink, const char* bytes, std::size_t size) {
+  if (write_all(sink.stream, bytes, size)) return true;
+  end_writer(sink);
+  return false;
+}
+
+}  // namespace
+
+void open_sink(Sink& sink, std::FILE* stream) {
+  sink.stream = stream;
+  sink.used = 0;
+  sink.in_background = stream != stdout && is_regular_file(stream);
+}
+
+bool sink_put_long(Sink& sink, std::string_view text) {
+  if (!hand_on(sink)) return false;
+  if (text.size() >= SINK_BUFFER_SIZE) {  // a long prefix, say
+    return settle(sink) && write_or_end(sink, text.data(), text.size());
+  }
+  std::memcpy(sink.buffer.data(), text.data(), text.size());
+  sink.used = text.size();
+  return true;
+}
+
+bool sink_flush(Sink& sink) {
+  if (!settle(sink)) return false;
+  if (sink.used == 0) return true;  // also once the stream is closed
+  const bool written = write_or_end(sink, sink.buffer.data(), sink.used);
+  sink.used = 0;
+  return written;
+}
+
+bool close_sink(Sink& sink) {
+  const bool flushed = sink_flush(sink) && end_writer(sink);
+  std::FILE* stream = sink.stream;
+  sink.stream = nullptr;
+  const bool closed =
+      stream == stdout ? std::fflush(stream) == 0 : std::fclose(stream) == 0;
+  return flushed && closed;
+}
+
+}  // namespace tagwrt

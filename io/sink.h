@@ -1,0 +1,97 @@
+// The destination as a sink of bytes: text is gathered in a buffer and
+// reaches the stream in long runs.
+//
+// A run is handed on when the buffer is full, and everything gathered is
+// flushed whenever the caller asks (before standard input may wait, before
+// a diagnostic, at the end of a file). A destination that is a regular file
+// gets the full runs from a second thread, so that copying them into the
+// file's pages runs beside the work on what follows; everything else is
+// written at once. Each hand-on waits for the one before, so the writer is
+// at most one run behind, and a failed write shows at the next hand-on,
+// flush or close. Whenever a call answers false, the writer has been
+// stopped: the caller may end the process at once.
+#ifndef TAGWRT_IO_SINK_H_
+#define TAGWRT_IO_SINK_H_
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include "io/streaming_copy.h"
+
+namespace tagwrt {
+
+// Long runs keep the small writes of the destination stream's own buffer
+// few: ext4 writes out a rewritten file at its close much faster after
+// 256 KiB runs than after 64 KiB ones, and a larger buffer no longer fits
+// the processor's cache.
+inline constexpr std::size_t SINK_BUFFER_SIZE = 262144;
+// sink_put_short copies this many bytes, whatever it is asked for.
+inline constexpr std::size_t SINK_SHORT = 128;
+
+struct WriterThread;  // sink.cc
+struct StopWriter {
+  void operator()(WriterThread* writer) const;
+};
+
+struct Sink {
+  std::FILE* stream = nullptr;
+  std::size_t used = 0;             // bytes of buffer gathered
+  bool in_background = false;       // full runs go to the writer thread
+  std::unique_ptr<WriterThread, StopWriter> writer;  // made when first needed
+  // Not cleared: nothing is read from it that was not written, and pages
+  // that are never written cost no memory.
+  alignas(STREAMING_ALIGNMENT) std::array<char, SINK_BUFFER_SIZE> buffer;
+};
+
+// Points the sink at a newly opened stream, with nothing gathered.
+void open_sink(Sink& sink, std::FILE* stream);
+
+// sink_put for text that does not fit the room left.
+bool sink_put_long(Sink& sink, std::string_view text);
+
+// Adds text. Inline: it runs for nearly every piece of every line.
+inline bool sink_put(Sink& sink, std::string_view text) {
+  if (text.size() > SINK_BUFFER_SIZE - sink.used) {
+    return sink_put_long(sink, text);
+  }
+  std::copy(text.begin(), text.end(), sink.buffer.data() + sink.used);
+  sink.used += text.size();
+  return true;
+}
+
+// Adds count bytes from `from` by copying SINK_SHORT, which is faster for
+// the many short pieces of a line than a copy of just count bytes. The
+// caller must be allowed to read SINK_SHORT bytes from `from` on. False
+// when count is larger or the room left is smaller: then use sink_put.
+[[gnu::always_inline]] inline bool sink_put_short(Sink& sink, const char* from,
+                                                  std::size_t count) {
+  if (count > SINK_SHORT || sink.used + SINK_SHORT > SINK_BUFFER_SIZE) {
+    return false;
+  }
+  // In pieces of 32 bytes: one move each where the processor has AVX.
+  using Piece [[gnu::vector_size(32)]] = char;
+  char* to = sink.buffer.data() + sink.used;
+  for (std::size_t done = 0; done < SINK_SHORT; done += sizeof(Piece)) {
+    Piece piece;
+    std::memcpy(&piece, from + done, sizeof piece);
+    std::memcpy(to + done, &piece, sizeof piece);
+  }
+  sink.used += count;
+  return true;
+}
+
+// Hands all gathered text to the stream and waits until it is there.
+bool sink_flush(Sink& sink);
+
+// Flushes, ends the writer, and closes the stream (standard output is
+// flushed instead, and stays open). False when a write or the close failed.
+bool close_sink(Sink& sink);
+
+}  // namespace tagwrt
+
+#endif  // TAGWRT_IO_SINK_H_
