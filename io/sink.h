@@ -30,8 +30,8 @@ namespace tagwrt {
 // 256 KiB runs than after 64 KiB ones, and a larger buffer no longer fits
 // the processor's cache.
 inline constexpr std::size_t SINK_BUFFER_SIZE = 262144;
-// sink_put_short copies this many bytes, whatever it is asked for.
-inline constexpr std::size_t SINK_SHORT = 128;
+// copy_short copies this many bytes, whatever it is asked for.
+inline constexpr std::size_t SINK_SHORT = 64;
 
 struct WriterThread;  // sink.cc
 struct StopWriter {
@@ -64,25 +64,32 @@ inline bool sink_put(Sink& sink, std::string_view text) {
   return true;
 }
 
-// Adds count bytes from `from` by copying SINK_SHORT, which is faster for
-// the many short pieces of a line than a copy of just count bytes. The
-// caller must be allowed to read SINK_SHORT bytes from `from` on. False
-// when count is larger or the room left is smaller: then use sink_put.
-[[gnu::always_inline]] inline bool sink_put_short(Sink& sink, const char* from,
-                                                  std::size_t count) {
-  if (count > SINK_SHORT || sink.used + SINK_SHORT > SINK_BUFFER_SIZE) {
-    return false;
-  }
+// Copies SINK_SHORT bytes, whatever the piece that counts is: for the many
+// short pieces of a line that is faster than a copy of just their length.
+[[gnu::always_inline]] inline void copy_short(char* to, const char* from) {
   // In pieces of 32 bytes: one move each where the processor has AVX.
   using Piece [[gnu::vector_size(32)]] = char;
-  char* to = sink.buffer.data() + sink.used;
   for (std::size_t done = 0; done < SINK_SHORT; done += sizeof(Piece)) {
     Piece piece;
     std::memcpy(&piece, from + done, sizeof piece);
     std::memcpy(to + done, &piece, sizeof piece);
   }
-  sink.used += count;
-  return true;
+}
+
+// The room left in the buffer, for a caller that writes many pieces into it
+// at once; sink_commit tells how far it wrote.
+struct SinkRoom {
+  char* next;
+  char* end;
+};
+
+inline SinkRoom sink_room(Sink& sink) {
+  return {sink.buffer.data() + sink.used,
+          sink.buffer.data() + sink.buffer.size()};
+}
+
+inline void sink_commit(Sink& sink, const char* next) {
+  sink.used = static_cast<std::size_t>(next - sink.buffer.data());
 }
 
 // Hands all gathered text to the stream and waits until it is there.

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "io/sink.h"
@@ -157,16 +158,40 @@ void handle_line(TranslationContext& context) {
   if (!(context.flags & LINE_ENDED)) copy_rest_of_line(context);
 }
 
-// Writes bytes[from, to). Most pieces between events are short: those go
-// as one copy of a fixed size where the bytes after them are on hand.
-[[gnu::always_inline]] inline void emit_piece(TranslationContext& context,
-                                              std::string_view bytes,
-                                              std::size_t from, std::size_t to) {
-  if (!(context.flags & ERROR_SEEN) && from + SINK_SHORT <= bytes.size() &&
-      sink_put_short(*context.destination, bytes.data() + from, to - from)) {
-    return;
+// Writes the text up to each event from event i on straight into the
+// sink's room, dropping the backslash of each escape, up to the next marker
+// or the first piece that does not fit; returns that event. Most events of
+// most lines are done here, with the position in registers.
+std::size_t write_pieces(TranslationContext& context, std::string_view bytes,
+                         const LineRun& run, std::size_t i,
+                         std::size_t& written) {
+  if (context.flags & ERROR_SEEN) return i;
+  Sink& sink = *context.destination;
+  SinkRoom room = sink_room(sink);
+  const char* const from = bytes.data();
+  std::size_t done = written;
+  for (; i < run.event_count; ++i) {
+    const std::size_t at = run.events[i].at;
+    const std::size_t length = at - done;
+    if (static_cast<std::size_t>(room.end - room.next) <
+        std::max(length, SINK_SHORT)) {
+      break;
+    }
+    if (length <= SINK_SHORT && done + SINK_SHORT <= bytes.size()) {
+      copy_short(room.next, from + done);
+    } else {
+      std::memcpy(room.next, from + done, length);
+    }
+    room.next += length;
+    if (from[at] != '\\') {  // a marker: its label comes next
+      done = at;
+      break;
+    }
+    done = at + 1;  // only the backslash goes
   }
-  emit_text(context, bytes.substr(from, to - from));
+  sink_commit(sink, room.next);
+  written = done;
+  return i;
 }
 
 // Writes the lines the fast way found, acting on their events, and takes
@@ -176,9 +201,11 @@ void write_line_run(TranslationContext& context, std::string_view bytes,
   const std::uint32_t lines_before = context.line_number;
   std::size_t written = 0;
   for (std::size_t i = 0; i < run.event_count; ++i) {
+    i = write_pieces(context, bytes, run, i, written);
+    if (i == run.event_count) break;
     const RunEvent event = run.events[i];
-    emit_piece(context, bytes, written, event.at);
-    if (bytes[event.at] == '\\') {  // only the backslash goes
+    emit_text(context, bytes.substr(written, event.at - written));
+    if (bytes[event.at] == '\\') {
       written = event.at + 1;
       continue;
     }
