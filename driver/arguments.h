@@ -15,11 +15,11 @@ namespace tagwrt {
 inline constexpr std::size_t JOBFILE_WORD_START = 64;
 
 struct ArgumentStream {
-  int count = 0;           // arguments left, as main got it: name included
-  char** list = nullptr;   // at the argument last handed out
-  std::FILE* jobfile = nullptr;              // the one open jobfile, if any
-  const char* jobfile_argument = nullptr;    // its "@name", for messages
-  std::string word;                          // the last word of a jobfile
+  int count = 0;          // arguments left, as main got it: name included
+  char** list = nullptr;  // at the argument last handed out
+  std::FILE* jobfile = nullptr;            // the one open jobfile, if any
+  const char* jobfile_argument = nullptr;  // its "@name", for messages
+  std::string word;                        // the last word of a jobfile
   InputFiles* inputs = nullptr;  // where each opened jobfile is remembered
 };
 

@@ -37,10 +37,19 @@ TEST(ReadWord, SplitsAtWhiteSpaceAndHighBytes) {
       {" \t\n\v\f\r ", {}},
       {"last", {"last"}},
       {"a\r\nb\x1a c", {"a", "b\x1a", "c"}},
-      {"a\x80" "b", {"a", "b"}},
-      {"a \x80" "b", {"a", "\x80" "b"}},
+      {"a\x80"
+       "b",
+       {"a", "b"}},
+      {"a \x80"
+       "b",
+       {"a",
+        "\x80"
+        "b"}},
       {"\x80\x81x", {"\x80", "x"}},
-      {"na\xc3\xafve", {"na", "\xaf" "ve"}},
+      {"na\xc3\xafve",
+       {"na",
+        "\xaf"
+        "ve"}},
       {"\"a b\" #c", {"\"a", "b\"", "#c"}},
       {std::string(100, 'w'), {std::string(100, 'w')}},
       {std::string(100000, 'w') + " x", {std::string(100000, 'w'), "x"}},

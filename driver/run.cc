@@ -128,8 +128,7 @@ void handle_argument(Run& run, char* argument) {
 void write_end_of_run_report(const TranslationContext& context) {
   write_console("\nNext substitution value: ");
   const unsigned value = context.label_counter;
-  std::fprintf(stderr, context.flags & HEX_LABELS ? "0x%04X\n" : "%u\n",
-               value);
+  std::fprintf(stderr, context.flags & HEX_LABELS ? "0x%04X\n" : "%u\n", value);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ struct Run {
   FileNameBuffer derived_name{};
   std::array<char, READ_BUFFER_SIZE> read_buffer;  // filled by the stream
   bool stdin_buffered = false;  // the buffer may go on stdin only once
-  int exit_status = 0;  // 1 once a file had errors or was skipped
+  int exit_status = 0;          // 1 once a file had errors or was skipped
 };
 
 // Runs the whole command line and returns the exit status. Standard input

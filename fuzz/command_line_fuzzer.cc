@@ -24,10 +24,12 @@ std::optional<std::uint16_t> model_first_value(std::string_view text) {
   if (i == text.npos) return std::nullopt;
   text.remove_prefix(i);
   int base = 10;
-  if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+  if (text.size() >= 2 && text[0] == '0' &&
+      (text[1] == 'x' || text[1] == 'X')) {
     base = 16;
     text.remove_prefix(2);
-  } else if (text.size() >= 2 && text[0] == '0' && text[1] >= '0' && text[1] <= '7') {
+  } else if (text.size() >= 2 && text[0] == '0' && text[1] >= '0' &&
+             text[1] <= '7') {
     base = 8;
   }
   std::uint64_t value = 0;
@@ -61,7 +63,8 @@ void check_file_spec(std::string_view input) {
   tagwrt::FileSpec spec;
   const std::size_t comma = given.find(',');
   const bool valid = tagwrt::split_file_spec(argument.data(), buffer, spec);
-  if (valid != (comma == given.npos || comma + 1 < given.size())) fail("validity");
+  if (valid != (comma == given.npos || comma + 1 < given.size()))
+    fail("validity");
   if (!valid) {
     if (argument != given) fail("invalid argument changed");
     return;
@@ -71,10 +74,13 @@ void check_file_spec(std::string_view input) {
   if (comma != given.npos) {
     if (destination != given.substr(comma + 1)) fail("destination name");
   } else if (given != ".") {
-    if (destination.size() > tagwrt::DERIVED_NAME_STEM_LIMIT + 4) fail("derived too long");
+    if (destination.size() > tagwrt::DERIVED_NAME_STEM_LIMIT + 4)
+      fail("derived too long");
     const std::string_view stem = destination.substr(0, destination.size() - 4);
-    if (!destination.ends_with(".asm") && !destination.ends_with(".src")) fail("extension");
-    if (stem.find('.') != stem.npos || given.compare(0, stem.size(), stem) != 0) {
+    if (!destination.ends_with(".asm") && !destination.ends_with(".src"))
+      fail("extension");
+    if (stem.find('.') != stem.npos ||
+        given.compare(0, stem.size(), stem) != 0) {
       fail("derived stem");
     }
   }
@@ -91,7 +97,8 @@ void check_words(std::string_view input) {
     if (!word.empty()) {
       for (std::size_t i = 0; i < word.size(); ++i) {
         const auto ch = static_cast<unsigned char>(word[i]);
-        if (ch == ' ' || (ch >= 0x09 && ch <= 0x0D)) fail("white space in a word");
+        if (ch == ' ' || (ch >= 0x09 && ch <= 0x0D))
+          fail("white space in a word");
         if (ch >= 0x80 && i > 0) fail("high byte inside a word");
       }
       const std::size_t found = input.find(word, at);
@@ -106,13 +113,21 @@ void check_words(std::string_view input) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
   if (size < 1) return 0;
-  const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::string_view input(reinterpret_cast<const char*>(data) + 1,
+                               size - 1);
   switch (data[0] % 3) {
-  case 0: check_options(input); break;
-  case 1: check_file_spec(input); break;
-  default: check_words(input); break;
+  case 0:
+    check_options(input);
+    break;
+  case 1:
+    check_file_spec(input);
+    break;
+  default:
+    check_words(input);
+    break;
   }
   return 0;
 }

@@ -32,7 +32,8 @@ struct Expectation {
 };
 
 // The label written since `from`, as a number; the prefix is "L".
-std::uint16_t written_label(const TranslationContext& context, std::size_t from) {
+std::uint16_t written_label(const TranslationContext& context,
+                            std::size_t from) {
   const tagwrt::Sink& sink = *context.destination;
   const std::string_view text(sink.buffer.data() + from, sink.used - from);
   if (text.size() < 3 || text[0] != 'L') fail("no label written");
@@ -45,12 +46,15 @@ void define(TranslationContext& context, Expectation& expect, int d) {
   const std::uint16_t counter = context.label_counter;
   tagwrt::define_label(context, d);
   if (expect.promised[d] == 0 && counter == 0) {
-    if (context.error_count != errors + 1) fail("no error for a refused number");
+    if (context.error_count != errors + 1)
+      fail("no error for a refused number");
     return;
   }
   const std::uint16_t value = written_label(context, from);
-  if (expect.promised[d] != 0 && value != expect.promised[d]) fail("promise broken");
-  if (expect.promised[d] == 0 && value != counter) fail("fresh number not the counter");
+  if (expect.promised[d] != 0 && value != expect.promised[d])
+    fail("promise broken");
+  if (expect.promised[d] == 0 && value != counter)
+    fail("fresh number not the counter");
   if (value == 0 || !expect.defined.insert(value).second) fail("defined twice");
   expect.nearest[d] = value;
   expect.promised[d] = 0;
@@ -61,7 +65,8 @@ void refer_back(TranslationContext& context, Expectation& expect, int d) {
   const std::uint32_t errors = context.error_count;
   tagwrt::refer_back(context, d);
   if (expect.nearest[d] == 0) {
-    if (context.error_count != errors + 1) fail("undefined reference not reported");
+    if (context.error_count != errors + 1)
+      fail("undefined reference not reported");
   } else if (written_label(context, from) != expect.nearest[d]) {
     fail("backward reference to the wrong label");
   }
@@ -73,13 +78,16 @@ void refer_forward(TranslationContext& context, Expectation& expect, int d) {
   const std::uint16_t counter = context.label_counter;
   tagwrt::refer_forward(context, d);
   if (expect.promised[d] == 0 && counter == 0) {
-    if (context.error_count != errors + 1) fail("no error for a refused promise");
+    if (context.error_count != errors + 1)
+      fail("no error for a refused promise");
     return;
   }
   const std::uint16_t value = written_label(context, from);
-  if (expect.promised[d] != 0 && value != expect.promised[d]) fail("second promise");
+  if (expect.promised[d] != 0 && value != expect.promised[d])
+    fail("second promise");
   if (expect.promised[d] == 0) {
-    if (value != counter || expect.defined.count(value)) fail("promise not fresh");
+    if (value != counter || expect.defined.count(value))
+      fail("promise not fresh");
     expect.promised[d] = value;
   }
 }
@@ -96,7 +104,8 @@ void close_scope(TranslationContext& context, Expectation& expect) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
   if (size < 2 || size > 2000) return 0;  // every label fits the output buffer
   TranslationContext context;
   context.prefix = "L";
@@ -114,11 +123,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint16_t counter = context.label_counter;
     context.flags &= ~tagwrt::ERROR_SEEN;  // keep every label in sight
     switch (data[i] % 5) {
-    case 0: define(context, expect, d); break;
-    case 1: refer_back(context, expect, d); break;
-    case 2: refer_forward(context, expect, d); break;
-    case 3: close_scope(context, expect); break;
-    default: ++context.line_number; break;
+    case 0:
+      define(context, expect, d);
+      break;
+    case 1:
+      refer_back(context, expect, d);
+      break;
+    case 2:
+      refer_forward(context, expect, d);
+      break;
+    case 3:
+      close_scope(context, expect);
+      break;
+    default:
+      ++context.line_number;
+      break;
     }
     if (counter == 0 && context.label_counter != 0) fail("counter left 0");
     if (context.label_counter != 0 && context.label_counter < counter) {

@@ -117,25 +117,31 @@ void check_counter(std::uint16_t before, std::uint16_t after,
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
   if (size < 4) return 0;
   Settings settings;
   settings.hex = data[0] & 1;
-  static const char* const prefixes[] = {"?", "L", ".L", "loc_", "\x01\x02", "a,b"};
+  static const char* const prefixes[] = {"?",    "L",        ".L",
+                                         "loc_", "\x01\x02", "a,b"};
   settings.prefix = prefixes[(data[0] >> 1) % std::size(prefixes)];
   settings.counter = static_cast<std::uint16_t>(data[1] | data[2] << 8);
-  if (data[0] & 0x80) settings.counter = static_cast<std::uint16_t>(65535 - data[1] % 8);
-  static const std::size_t fill_sizes[] = {tagwrt::WINDOW_SIZE, 1, 7, 63, 64, 65, 512};
+  if (data[0] & 0x80)
+    settings.counter = static_cast<std::uint16_t>(65535 - data[1] % 8);
+  static const std::size_t fill_sizes[] = {
+      tagwrt::WINDOW_SIZE, 1, 7, 63, 64, 65, 512};
   tagwrt::Setup setup{.fill_size = fill_sizes[data[3] % std::size(fill_sizes)],
                       .to_file = (data[3] & 0x80) != 0};
-  const std::string_view source(reinterpret_cast<const char*>(data) + 4, size - 4);
+  const std::string_view source(reinterpret_cast<const char*>(data) + 4,
+                                size - 4);
 
   TranslationContext fast_context, plain_context;
   apply(settings, fast_context);
   apply(settings, plain_context);
   const Translation fast = tagwrt::translate_text(fast_context, source, setup);
   setup.way = tagwrt::ScanWay::PLAIN;
-  const Translation plain = tagwrt::translate_text(plain_context, source, setup);
+  const Translation plain =
+      tagwrt::translate_text(plain_context, source, setup);
   if (fast.destination != plain.destination) fail("destination differs");
   if (fast.diagnostics != plain.diagnostics) fail("diagnostics differ");
   if (fast.errors != plain.errors) fail("count differs");
@@ -144,7 +150,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   check_diagnostics(fast);
   check_counter(settings.counter, fast_context.label_counter, fast);
-  if (translate_to_shared_stream(settings, source) != fast.destination + fast.diagnostics) {
+  if (translate_to_shared_stream(settings, source) !=
+      fast.destination + fast.diagnostics) {
     fail("translation written after a diagnostic");
   }
   return 0;

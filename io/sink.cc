@@ -45,8 +45,8 @@ namespace {
 void write_what_is_handed_on(WriterThread& writer) {
   std::unique_lock<std::mutex> hold(writer.lock);
   for (;;) {
-    writer.changed.wait(hold,
-                        [&] { return writer.waiting_size != 0 || writer.stop; });
+    writer.changed.wait(
+        hold, [&] { return writer.waiting_size != 0 || writer.stop; });
     if (writer.waiting_size == 0) return;
     const std::size_t size = writer.waiting_size;
     hold.unlock();
@@ -130,7 +130,9 @@ bool hand_on(Sink& sink) {
   return true;
 }
 
-bool end_writer(Sink& sink) { return !is_running(sink) || stop_writer(*sink.writer); }
+bool end_writer(Sink& sink) {
+  return !is_running(sink) || stop_writer(*sink.writer);
+}
 
 }  // namespace
 

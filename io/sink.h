@@ -40,8 +40,8 @@ struct StopWriter {
 
 struct Sink {
   std::FILE* stream = nullptr;
-  std::size_t used = 0;             // bytes of buffer gathered
-  bool in_background = false;       // full runs go to the writer thread
+  std::size_t used = 0;        // bytes of buffer gathered
+  bool in_background = false;  // full runs go to the writer thread
   std::unique_ptr<WriterThread, StopWriter> writer;  // made when first needed
   // Not cleared: nothing is read from it that was not written, and pages
   // that are never written cost no memory.

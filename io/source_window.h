@@ -32,7 +32,8 @@ struct SourceWindow {
   // read again in the same run.
   bool stdin_ended = false;
   std::size_t fill_size = WINDOW_SIZE;  // tests read in smaller pieces
-  std::array<char, WINDOW_SIZE> bytes;  // not cleared: only filled bytes are read
+  std::array<char, WINDOW_SIZE>
+      bytes;  // not cleared: only filled bytes are read
 };
 
 // Points the window at a newly opened stream, with nothing on hand.

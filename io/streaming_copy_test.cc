@@ -19,7 +19,8 @@ TEST(StreamingCopy, CopiesEveryByteAndNothingMore) {
       alignas(STREAMING_ALIGNMENT) char to[4096 + STREAMING_ALIGNMENT];
       std::memset(to, '#', sizeof to);
       streaming_copy(to, from.data() + offset, size);
-      EXPECT_EQ(std::string(to, size), from.substr(offset)) << size << "/" << offset;
+      EXPECT_EQ(std::string(to, size), from.substr(offset))
+          << size << "/" << offset;
       EXPECT_EQ(to[size], '#') << size << "/" << offset;
     }
   }

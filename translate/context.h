@@ -21,10 +21,13 @@ inline constexpr std::size_t LINE_LIMIT = 512;
 inline constexpr int DIGIT_COUNT = 10;
 
 // Flag bits of TranslationContext::flags.
-inline constexpr std::uint8_t LINE_ENDED = 0x01;  // collection ended at a newline
-inline constexpr std::uint8_t AT_EOF = 0x02;      // the source reported its end
-inline constexpr std::uint8_t ERROR_SEEN = 0x04;  // destination output has stopped
-inline constexpr std::uint8_t SKIP_LINE = 0x08;   // the line held an invalid byte
+inline constexpr std::uint8_t LINE_ENDED =
+    0x01;                                     // collection ended at a newline
+inline constexpr std::uint8_t AT_EOF = 0x02;  // the source reported its end
+inline constexpr std::uint8_t ERROR_SEEN =
+    0x04;  // destination output has stopped
+inline constexpr std::uint8_t SKIP_LINE =
+    0x08;  // the line held an invalid byte
 inline constexpr std::uint8_t HEX_LABELS = 0x10;  // labels in hexadecimal
 
 // A word of 0 means "nothing": label numbers and line numbers start at 1.

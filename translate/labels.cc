@@ -38,8 +38,7 @@ void define_label(TranslationContext& context, int digit) {
 void refer_back(TranslationContext& context, int digit) {
   const LabelSlot& slot = context.slots[digit];
   if (slot.back_value == 0) {
-    report_line_error(context, UNDEFINED_LABEL,
-                      context.line_number);
+    report_line_error(context, UNDEFINED_LABEL, context.line_number);
     return;
   }
   emit_label(context, slot.back_value);
@@ -73,8 +72,7 @@ void apply_marker(TranslationContext& context, char marker, int digit) {
 void close_label_scope(TranslationContext& context) {
   for (const LabelSlot& slot : context.slots) {
     if (slot.forward_line != 0) {
-      report_line_error(context, UNDEFINED_LABEL,
-                        slot.forward_line);
+      report_line_error(context, UNDEFINED_LABEL, slot.forward_line);
     }
   }
   context.slots = {};

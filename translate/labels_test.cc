@@ -18,11 +18,11 @@ TEST(LabelText, PrefixThenZeroFilledNumber) {
     std::string want;
   };
   const Case cases[] = {
-      {"?", 7, false, "?07"},         {"?", 123, false, "?123"},
-      {"?", 26, true, "?001A"},       {"LBL", 300, false, "LBL300"},
-      {"LBL", 300, true, "LBL012C"},  {"LBL", 5, false, "LBL05"},
-      {"LBL", 5, true, "LBL0005"},    {"?", 65535, false, "?65535"},
-      {"?", 65535, true, "?FFFF"},    {"a,b", 1, false, "a,b01"},
+      {"?", 7, false, "?07"},        {"?", 123, false, "?123"},
+      {"?", 26, true, "?001A"},      {"LBL", 300, false, "LBL300"},
+      {"LBL", 300, true, "LBL012C"}, {"LBL", 5, false, "LBL05"},
+      {"LBL", 5, true, "LBL0005"},   {"?", 65535, false, "?65535"},
+      {"?", 65535, true, "?FFFF"},   {"a,b", 1, false, "a,b01"},
   };
   for (const Case& c : cases) {
     TranslationContext context;
@@ -75,11 +75,11 @@ TEST(Labels, CounterCarriesOnButSlotsDoNot) {
 TEST(Labels, MarkersAfterTheFirstErrorStillConsumeNumbers) {
   TranslationContext context;
   // Line 2 is refused before it is scanned, so its marker takes nothing.
-  const Translation t = translate_text(context, "<1 ^1\n\x80 ^2\n^3 >4 >4\n^4\n");
+  const Translation t =
+      translate_text(context, "<1 ^1\n\x80 ^2\n^3 >4 >4\n^4\n");
   EXPECT_EQ("", t.destination);
   EXPECT_EQ(
-      diagnostic(1, UNDEFINED_LABEL, true) +
-      diagnostic(2, INVALID_CHARACTER),
+      diagnostic(1, UNDEFINED_LABEL, true) + diagnostic(2, INVALID_CHARACTER),
       t.diagnostics);
   EXPECT_EQ(4, context.label_counter);
 }
@@ -92,8 +92,7 @@ TEST(Labels, ScopeCloseReportsOpenPromisesInDigitOrder) {
   const Case cases[] = {
       // Promises open at the end: the destination is already complete.
       {"jmp >5\njmp >2\n", "jmp ?01\njmp ?02\n",
-       diagnostic(2, UNDEFINED_LABEL, true) +
-       diagnostic(1, UNDEFINED_LABEL),
+       diagnostic(2, UNDEFINED_LABEL, true) + diagnostic(1, UNDEFINED_LABEL),
        3},
       // Only the first of two references to a digit is named.
       {"a\na\na\njmp >3\na\na\na\na\njmp >3\n",
@@ -101,8 +100,8 @@ TEST(Labels, ScopeCloseReportsOpenPromisesInDigitOrder) {
        diagnostic(4, UNDEFINED_LABEL, true), 2},
       // At a scope line the promise is reported there and output stops; the
       // definition after it gets a fresh number.
-      {"jmp >1\n^! x\n^1:\n", "jmp ?01\n",
-       diagnostic(1, UNDEFINED_LABEL, true), 3},
+      {"jmp >1\n^! x\n^1:\n", "jmp ?01\n", diagnostic(1, UNDEFINED_LABEL, true),
+       3},
       // A refused scope line closes nothing.
       {"jmp >1\n^!\x80\n^1:\n", "jmp ?01\n",
        diagnostic(2, INVALID_CHARACTER, true), 2},
@@ -128,12 +127,10 @@ TEST(Labels, WrappedCounterRefusesFreshNumbers) {
   context.label_counter = 65535;
   const Translation t = translate_text(context, ">1 ^2 >3 ^3\n^1\n^2 <1\n");
   EXPECT_EQ("?65535 ", t.destination);
-  EXPECT_EQ(
-      diagnostic(1, TOO_MANY_LABELS, true) +
-      diagnostic(1, TOO_MANY_LABELS) +
-      diagnostic(1, TOO_MANY_LABELS) +
-      diagnostic(3, TOO_MANY_LABELS),
-      t.diagnostics);
+  EXPECT_EQ(diagnostic(1, TOO_MANY_LABELS, true) +
+                diagnostic(1, TOO_MANY_LABELS) +
+                diagnostic(1, TOO_MANY_LABELS) + diagnostic(3, TOO_MANY_LABELS),
+            t.diagnostics);
   EXPECT_EQ(4u, t.errors);
   EXPECT_EQ(0, context.label_counter);
 }

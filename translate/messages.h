@@ -9,7 +9,8 @@ namespace tagwrt {
 
 inline constexpr std::string_view INVALID_CHARACTER = "Invalid character";
 inline constexpr std::string_view LINE_TOO_LONG = "Line too long";
-inline constexpr std::string_view UNDEFINED_LABEL = "Reference to undefined label";
+inline constexpr std::string_view UNDEFINED_LABEL =
+    "Reference to undefined label";
 inline constexpr std::string_view TOO_MANY_LABELS = "Too many labels";
 inline constexpr std::string_view READ_ERROR = "Read error";
 

@@ -121,7 +121,9 @@ void replace_markers(TranslationContext& context, std::string_view line) {
       j += 1;
     }
   }
-  emit_text(context, line.substr(static_cast<std::size_t>(std::max<std::ptrdiff_t>(j, 0))));
+  emit_text(
+      context,
+      line.substr(static_cast<std::size_t>(std::max<std::ptrdiff_t>(j, 0))));
 }
 
 void rewrite_line(TranslationContext& context, std::string_view line) {

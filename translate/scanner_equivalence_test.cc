@@ -30,13 +30,13 @@ void expect_same(const Translation& want, const Translation& got,
 // (invalid bytes, "<", "^!"): everything before its first long line shows.
 std::string random_source(std::mt19937& random, std::size_t size, bool clean) {
   static const std::vector<std::string_view> all = {
-      "^",  "<",  ">",  "\\", ";",   "\n", "^!", "0",    "1",  "9",  "a",
-      " ",  "\t", "\r", "\x80", "\xff", "\x1a", "!", "^1", "<1", ">1", "\\;",
-      "\\^2", "mov ax, bx",
+      "^",    "<", ">",  "\\", ";",  "\n",  "^!",   "0",
+      "1",    "9", "a",  " ",  "\t", "\r",  "\x80", "\xff",
+      "\x1a", "!", "^1", "<1", ">1", "\\;", "\\^2", "mov ax, bx",
   };
   static const std::vector<std::string_view> harmless = {
-      "^", ">", "\\", ";", "\n", "0", "1", "9", "a", " ", "\t", "\r", "\x1a",
-      "^1", ">1", "\\;", "\\^2", "\\<1", "mov ax, bx",
+      "^",  ">",  "\\",   ";",  "\n", "0",   "1",    "9",    "a",          " ",
+      "\t", "\r", "\x1a", "^1", ">1", "\\;", "\\^2", "\\<1", "mov ax, bx",
   };
   const std::vector<std::string_view>& pieces = clean ? harmless : all;
   std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
@@ -109,13 +109,13 @@ std::string filler(std::size_t offset) {
 // across the 32768-byte read, at the very end of the data, and in the last
 // blocks of a line of 509 to 513 code characters.
 TEST(ScannerEquivalence, FastWayGivesThePlainResultAtTheEdges) {
-  const std::string_view pieces[] = {"^1", "<1", ">1", "\\;", ";", "^!",
-                                     "\x80", "\n", "\\^2", "\\", "^", "\r"};
+  const std::string_view pieces[] = {"^1",   "<1", ">1",   "\\;", ";", "^!",
+                                     "\x80", "\n", "\\^2", "\\",  "^", "\r"};
   const std::string tail = " jmp >1 ; c\n^1: <1\n";
   std::vector<std::string> sources;
   for (std::string_view piece : pieces) {
-    for (std::size_t offset : {62, 63, 64, 65, 126, 127, 128, 129, 32766,
-                               32767, 32768, 32769}) {
+    for (std::size_t offset :
+         {62, 63, 64, 65, 126, 127, 128, 129, 32766, 32767, 32768, 32769}) {
       sources.push_back(filler(offset) + std::string(piece) + tail);
       sources.push_back(filler(offset) + std::string(piece));
       // A line start just before the piece: "^!" counts only there.

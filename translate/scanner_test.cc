@@ -25,7 +25,9 @@ void expect_translations(const Case* begin, const Case* end) {
   }
 }
 
-std::string repeat(std::size_t count, char ch) { return std::string(count, ch); }
+std::string repeat(std::size_t count, char ch) {
+  return std::string(count, ch);
+}
 
 const std::string UNDEFINED_1 = diagnostic(1, UNDEFINED_LABEL, true);
 const std::string TOO_LONG_1 = diagnostic(1, LINE_TOO_LONG, true);
@@ -58,8 +60,7 @@ TEST(Scanner, ScopeLines) {
       {"^!;c\n", ";c\n", ""},
       {" ^!\n\\^!\n", " ^!\n\\^!\n", ""},
       {"^1 >2\n^!\n^2 <1\n", "?01 ?02\n",
-       diagnostic(1, UNDEFINED_LABEL, true) +
-       diagnostic(3, UNDEFINED_LABEL)},
+       diagnostic(1, UNDEFINED_LABEL, true) + diagnostic(3, UNDEFINED_LABEL)},
   };
   expect_translations(std::begin(cases), std::end(cases));
 }
@@ -67,15 +68,14 @@ TEST(Scanner, ScopeLines) {
 TEST(Scanner, OutputStopsAtTheFirstError) {
   const Case cases[] = {
       {"mov ax,<3\nnop\n", "mov ax,", diagnostic(1, UNDEFINED_LABEL, true)},
-      {"dw <1,<2\n", "dw ",
-       UNDEFINED_1 + diagnostic(1, UNDEFINED_LABEL)},
+      {"dw <1,<2\n", "dw ", UNDEFINED_1 + diagnostic(1, UNDEFINED_LABEL)},
       {"a\na\na\na\na\n" + repeat(600, 'x') + "\n\x80\n<1\n", "a\na\na\na\na\n",
-       diagnostic(6, LINE_TOO_LONG, true) +
-       diagnostic(7, INVALID_CHARACTER) +
-       diagnostic(8, UNDEFINED_LABEL)},
+       diagnostic(6, LINE_TOO_LONG, true) + diagnostic(7, INVALID_CHARACTER) +
+           diagnostic(8, UNDEFINED_LABEL)},
       // Only the first invalid byte of a line counts; the next line is new.
       {"\x80\x81\n\x82;\n", "",
-       diagnostic(1, INVALID_CHARACTER, true) + diagnostic(2, INVALID_CHARACTER)},
+       diagnostic(1, INVALID_CHARACTER, true) +
+           diagnostic(2, INVALID_CHARACTER)},
       {"ok ; fine \xff\nab\xc3\xa9 ^1\n", "ok ; fine \xff\n",
        diagnostic(2, INVALID_CHARACTER, true)},
       {repeat(512, 'a') + "\x80\n", "", TOO_LONG_1},
@@ -108,7 +108,8 @@ TEST(Scanner, LineLimitBoundaries) {
       {"\tdb 1" + repeat(58, ' ') + "\\;x: jmp >1\n^1:\n",
        "\tdb 1" + repeat(58, ' ') + ";x: jmp ?01\n?01:\n", ""},
       // 511 code characters with a marker in the block before the end.
-      {"^1: nop\n" + repeat(440, 'a') + "^1" + repeat(69, 'a') + "\nnext line\n",
+      {"^1: nop\n" + repeat(440, 'a') + "^1" + repeat(69, 'a') +
+           "\nnext line\n",
        "?01: nop\n", diagnostic(2, LINE_TOO_LONG, true)},
       // The rest of a long line is consumed, and the next line is line 2.
       {repeat(700, 'a') + "\n<1\n", "",

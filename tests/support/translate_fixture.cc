@@ -92,8 +92,8 @@ Translation translate_text(std::string_view source) {
 
 std::string diagnostic(std::uint32_t line, std::string_view message,
                        bool first) {
-  return (first ? "\nt.src(" : "t.src(") + std::to_string(line) + "): " +
-         std::string(message) + "\n";
+  return (first ? "\nt.src(" : "t.src(") + std::to_string(line) +
+         "): " + std::string(message) + "\n";
 }
 
 }  // namespace tagwrt

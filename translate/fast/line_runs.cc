@@ -39,21 +39,21 @@ constexpr std::size_t CHUNK_BLOCKS = 16;
 constexpr std::size_t NO_LIMIT = ~std::size_t{0};
 
 struct Run {
-  std::string_view bytes;          // whole lines: the last byte is a newline
+  std::string_view bytes;  // whole lines: the last byte is a newline
   // The farthest a code part's end (its newline or ";") may stand from the
   // start of its line: one less than the characters it may hold.
   std::size_t last_end = 0;
-  std::size_t block = 0;           // offset of the block being looked at
-  std::uint32_t newlines = 0;      // in bytes before the block
-  std::size_t line_start = 0;      // of the line that reaches into the block
-  std::uint64_t code_ended = 0;    // 1: that line's code part ended before it
+  std::size_t block = 0;         // offset of the block being looked at
+  std::uint32_t newlines = 0;    // in bytes before the block
+  std::size_t line_start = 0;    // of the line that reaches into the block
+  std::uint64_t code_ended = 0;  // 1: that line's code part ended before it
   // Where that line's code part must end at the latest, while it is open.
   std::size_t code_limit = 0;
   std::size_t not_a_marker = std::string_view::npos;  // right after a digit
   std::size_t stop = 0;             // where the run ends: a line start
   std::uint32_t stop_newlines = 0;  // in bytes before stop
   RunEnd end = RunEnd::ALL;
-  RunEvent* events = nullptr;       // where the next event goes
+  RunEvent* events = nullptr;  // where the next event goes
   RunEvent* events_end = nullptr;
 };
 
@@ -128,9 +128,10 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
 
 // The events of a block where a line may break the rules: each is acted
 // on only once the end of its line's code part is found and allowed.
-[[gnu::always_inline]] inline bool walk_events_with_care(
-    Run& run, const BlockMasks& m, const BlockMasks& next,
-    std::uint64_t events) {
+[[gnu::always_inline]] inline bool walk_events_with_care(Run& run,
+                                                         const BlockMasks& m,
+                                                         const BlockMasks& next,
+                                                         std::uint64_t events) {
   const std::size_t base = run.block;
   const std::uint64_t stops = m.newline | m.code_end | m.high;
   for (; events != 0; events &= events - 1) {
@@ -227,7 +228,8 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
     for (std::size_t i = 0; i < count; ++i) {
       // A block holds at most one event a byte; with less room left the
       // run pauses at the start of the line that reaches into the block.
-      if (walk.events_end - walk.events < static_cast<std::ptrdiff_t>(BLOCK_BYTES)) {
+      if (walk.events_end - walk.events <
+          static_cast<std::ptrdiff_t>(BLOCK_BYTES)) {
         stop_at(walk, walk.line_start, walk.newlines, RunEnd::FULL);
         run = walk;
         return false;
