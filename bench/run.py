@@ -2,6 +2,7 @@
 """Benchmarks of tagwrt against the floor that cat sets on the same files.
 
 usage: bench/run.py [--tagwrt PATH] [--runs N] [--size MIB] [--work DIR]
+                    [--windows DIR]
 
 Generates the sources (bench/make_source.py), then times, alternating the
 two commands of each pair so that drift of the machine hits both alike:
@@ -10,7 +11,11 @@ two commands of each pair so that drift of the machine hits both alike:
      against dd, which copies through user space as a filter must, and dd
      against cat (how close a copy that does nothing comes),
   3. both again on marker-free text,
-  and start-up on a tiny file against cat of it.
+  and start-up on a tiny file against cat of it;
+  4. where the Windows build is there (the windows preset, DIR, default
+     build/windows) and wine with it: tagwrt.exe on a 64 MiB source with
+     CR LF line ends against text_copy.exe, a copy through the same C
+     runtime's text mode, both under wine.
 Before each timed run, what earlier runs wrote is synced to disk, untimed.
 Then peak memory (maximum resident set size, from GNU time, median of five
 runs) on a 1 MiB and the big source. Needs python3 and GNU time (Debian
@@ -78,12 +83,41 @@ def generate(kind, size, path):
                         str(size), path], check=True)
 
 
+def windows_row(options, work):
+    """The Windows build against a text-mode copy of the same toolchain, or
+    None where either or wine is missing."""
+    wine = next((w for w in ("/usr/lib/wine/wine64", "/usr/bin/wine64", "/usr/bin/wine")
+                 if os.path.exists(w)), None)
+    tagwrt = os.path.join(options.windows, "tagwrt.exe")
+    copy = os.path.join(options.windows, "text_copy.exe")
+    if wine is None or not os.path.exists(tagwrt) or not os.path.exists(copy):
+        return None
+    source = os.path.join(work, "crlf.src")
+    if not os.path.exists(source):
+        generate("marked", 64 << 20, source + ".lf")
+        with open(source + ".lf", "rb") as f, open(source, "wb") as g:
+            g.write(f.read().replace(b"\n", b"\r\n"))
+        os.remove(source + ".lf")
+    os.environ.setdefault("WINEDEBUG", "-all")
+    # One wineserver for all runs keeps wine's start-up out of the figures.
+    subprocess.run([os.path.join(os.path.dirname(wine), "wineserver"), "-p"],
+                   stderr=subprocess.DEVNULL)
+    out = os.path.join(work, "crlf.asm")
+    t, c = pair("%s %s %s,%s" % (wine, tagwrt, source, out),
+                "%s %s %s %s.copy" % (wine, copy, source, out), options.runs)
+    for path in (out, out + ".copy"):
+        os.remove(path)
+    return ("Windows, wine, vs text_copy", t, c, "")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tagwrt", default=os.path.join(HERE, "..", "build", "release", "tagwrt"))
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--size", type=int, default=256, help="MiB of the big sources")
     parser.add_argument("--work", default="/tmp/tagwrt-bench")
+    parser.add_argument("--windows", default=os.path.join(HERE, "..", "build", "windows"),
+                        help="where the windows preset built tagwrt.exe and text_copy.exe")
     options = parser.parse_args()
     tagwrt = os.path.abspath(options.tagwrt)
     os.makedirs(options.work, exist_ok=True)
@@ -120,6 +154,9 @@ def main():
     t, c = pair("%s %s,/dev/null" % (tagwrt, tiny), "cat %s > /dev/null" % tiny,
                 options.runs * 5)
     rows.append(("start-up, one tiny file", t, c, "1.5x"))
+    windows = windows_row(options, options.work)
+    if windows:
+        rows.append(windows)
     for path in (out, copy):
         os.remove(path)
 

@@ -13,6 +13,8 @@ bool is_white_space(int ch) { return ch == ' ' || (ch >= 0x09 && ch <= 0x0D); }
 // The buffer grows as std::string grows it, which keeps a word of any
 // length cheap to read; running out of memory is the one limit.
 bool append(std::string& word, char ch) {
+  // std::string reports a failed allocation only by throwing; here it
+  // becomes the run's own message.
   try {
     word.push_back(ch);
   } catch (const std::bad_alloc&) {
@@ -27,6 +29,7 @@ WordEnd end_of_input(std::FILE* jobfile) {
 
 void open_jobfile(ArgumentStream& stream, const char* argument) {
   // Allocated with the first jobfile; reserving again changes nothing.
+  // std::string reports a failed allocation only by throwing.
   try {
     stream.word.reserve(JOBFILE_WORD_START - 1);
   } catch (const std::bad_alloc&) {

@@ -42,6 +42,7 @@ unsigned choose_base(std::string_view& text) {
 OptionOutcome set_prefix(TranslationContext& context, std::string_view text) {
   if (text.empty()) return OptionOutcome::INVALID;
   std::string().swap(context.prefix);  // release the old one first
+  // std::string reports a failed allocation only by throwing.
   try {
     context.prefix.assign(text);
   } catch (const std::bad_alloc&) {

@@ -95,7 +95,8 @@ bool settle(Sink& sink) {
 WriterThread* running_writer(Sink& sink) {
   if (!sink.in_background) return nullptr;
   if (is_running(sink)) return sink.writer.get();
-  // std::make_unique and std::thread report a failure only by throwing.
+  // new and std::thread report a failure only by throwing; without a
+  // writer the file is simply written at once.
   try {
     if (sink.writer == nullptr) sink.writer.reset(new WriterThread);
     WriterThread& writer = *sink.writer;
