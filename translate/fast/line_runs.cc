@@ -121,8 +121,12 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
     return true;  // no marker here
   }
   run.not_a_marker = semicolon ? run.not_a_marker : at + 2;
-  const bool escaped = semicolon || (at > 0 && bytes[at - 1] == '\\');
-  record(run, escaped ? at - 1 : at, newlines_before(run, newlines_below));
+  // Only a marker needs its line, for a diagnostic.
+  if (semicolon || (at > 0 && bytes[at - 1] == '\\')) {
+    record(run, at - 1, 0);
+  } else {
+    record(run, at, newlines_before(run, newlines_below));
+  }
   return true;
 }
 

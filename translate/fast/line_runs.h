@@ -15,7 +15,7 @@ namespace tagwrt {
 // escaped marker or ";").
 struct RunEvent {
   std::uint32_t at;
-  std::uint32_t newlines;  // newlines of the run before at
+  std::uint32_t newlines;  // of the run before a marker (0 for a backslash)
 };
 
 // Events found at most by one call.
