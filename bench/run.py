@@ -11,7 +11,8 @@ two commands of each pair so that drift of the machine hits both alike:
      against dd, which copies through user space as a filter must, and dd
      against cat (how close a copy that does nothing comes),
   3. both again on marker-free text,
-  and start-up on a tiny file against cat of it;
+  3000 files of 20 KiB in one run against cat of them, both to /dev/null,
+  and start-up on a tiny file against cp of it;
   4. where the Windows build is there (the windows preset, DIR, default
      build/windows) and wine with it: tagwrt.exe on a 64 MiB source with
      CR LF line ends against text_copy.exe, a copy through the same C
@@ -83,6 +84,28 @@ def generate(kind, size, path):
                         str(size), path], check=True)
 
 
+def small_files(work, count=3000, size=20 << 10):
+    """count sources of about size bytes each, cut from a realistic source
+    before scope lines, so that no promise is cut off; their paths."""
+    folder = os.path.join(work, "small")
+    names = [os.path.join("small", "f%04d.src" % n) for n in range(count)]
+    if all(os.path.exists(os.path.join(work, n)) for n in names):
+        return [os.path.join(work, n) for n in names]
+    os.makedirs(folder, exist_ok=True)
+    whole = os.path.join(work, "small.whole")
+    generate("marked", count * size * 2, whole)
+    with open(whole, "rb") as f:
+        text = f.read()
+    start = 0
+    for name in names:
+        end = text.find(b"\n^!", start + size - 2048) + 1 or len(text)
+        with open(os.path.join(work, name), "wb") as g:
+            g.write(text[start:end])
+        start = end
+    os.remove(whole)
+    return [os.path.join(work, n) for n in names]
+
+
 def windows_row(options, work):
     """The Windows build against a text-mode copy of the same toolchain, or
     None where either or wine is missing."""
@@ -107,7 +130,7 @@ def windows_row(options, work):
                 "%s %s %s %s.copy" % (wine, copy, source, out), options.runs)
     for path in (out, out + ".copy"):
         os.remove(path)
-    return ("Windows, wine, vs text_copy", t, c, "")
+    return ("Windows, wine, vs text_copy", t, c, "1.5x")
 
 
 def main():
@@ -137,23 +160,30 @@ def main():
     for label, source in (("realistic", big), ("marker-free", plain)):
         t, c = pair("%s %s,/dev/null" % (tagwrt, source), "cat %s > /dev/null" % source,
                     options.runs)
-        rows.append(("%s, to /dev/null" % label, t, c, "5.0x" if source == big else ""))
+        rows.append(("%s, to /dev/null" % label, t, c, "2.5x" if source == big else ""))
         t, c = pair("%s %s,%s" % (tagwrt, source, out), "cat %s > %s" % (source, copy),
                     options.runs)
-        rows.append(("%s, to a file" % label, t, c, "1.3x" if source == big else ""))
+        rows.append(("%s, to a file" % label, t, c, ""))
         if source == big:
             # cat copies file to file inside the kernel (copy_file_range);
             # dd copies through user space, as any filter must.
             t, c = pair("%s %s,%s" % (tagwrt, source, out),
                         "dd if=%s of=%s bs=64K status=none" % (source, copy), options.runs)
-            rows.append(("%s, to a file, vs dd" % label, t, c, ""))
+            rows.append(("%s, to a file, vs dd" % label, t, c, "1.1x"))
             # How far any filter is from cat here: a copy that does nothing.
             d, c = pair("dd if=%s of=%s bs=64K status=none" % (source, out),
                         "cat %s > %s" % (source, copy), options.runs)
             rows.append(("dd, to a file, vs cat", d, c, ""))
-    t, c = pair("%s %s,/dev/null" % (tagwrt, tiny), "cat %s > /dev/null" % tiny,
+    # Many small files in one process each: what a build with a jobfile does.
+    names = small_files(options.work)
+    t, c = pair("%s %s" % (tagwrt, " ".join(n + ",/dev/null" for n in names)),
+                "cat %s > /dev/null" % " ".join(names), options.runs)
+    rows.append(("%d files of 20 KiB, /dev/null" % len(names), t, c, "1.0x"))
+    tiny_copy = os.path.join(options.work, "tiny.copy")
+    t, c = pair("%s %s,%s" % (tagwrt, tiny, out), "cp %s %s" % (tiny, tiny_copy),
                 options.runs * 5)
-    rows.append(("start-up, one tiny file", t, c, "1.5x"))
+    rows.append(("start-up, one tiny file, vs cp", t, c, "1.1x"))
+    os.remove(tiny_copy)
     windows = windows_row(options, options.work)
     if windows:
         rows.append(windows)
