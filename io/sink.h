@@ -42,7 +42,9 @@ struct Sink {
   std::FILE* stream = nullptr;
   std::size_t used = 0;        // bytes of buffer gathered
   bool in_background = false;  // full runs go to the writer thread
-  std::unique_ptr<WriterThread, StopWriter> writer;  // made when first needed
+  // Made when first needed; stopped, joined and freed with the sink, which
+  // the driver's run record holds to process exit, a fatal one included.
+  std::unique_ptr<WriterThread, StopWriter> writer;
   // Not cleared: nothing is read from it that was not written, and pages
   // that are never written cost no memory.
   alignas(STREAMING_ALIGNMENT) std::array<char, SINK_BUFFER_SIZE> buffer;
