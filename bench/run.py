@@ -175,14 +175,17 @@ def main():
                         "cat %s > %s" % (source, copy), options.runs)
             rows.append(("dd, to a file, vs cat", d, c, ""))
     # Many small files in one process each: what a build with a jobfile does.
-    names = small_files(options.work)
-    t, c = pair("%s %s" % (tagwrt, " ".join(n + ",/dev/null" for n in names)),
-                "cat %s > /dev/null" % " ".join(names), options.runs)
-    rows.append(("%d files of 20 KiB, /dev/null" % len(names), t, c, "1.0x"))
+    # Named from their folder: the command must stay below the length of
+    # one argument (128 KiB on Linux).
+    names = [os.path.basename(n) for n in small_files(options.work)]
+    folder = "cd %s && " % os.path.join(options.work, "small")
+    t, c = pair(folder + "%s %s" % (tagwrt, " ".join(n + ",/dev/null" for n in names)),
+                folder + "cat %s > /dev/null" % " ".join(names), options.runs)
+    rows.append(("%d small files, /dev/null" % len(names), t, c, "1.0x"))
     tiny_copy = os.path.join(options.work, "tiny.copy")
     t, c = pair("%s %s,%s" % (tagwrt, tiny, out), "cp %s %s" % (tiny, tiny_copy),
                 options.runs * 5)
-    rows.append(("start-up, one tiny file, vs cp", t, c, "1.1x"))
+    rows.append(("start-up, tiny file, vs cp", t, c, "1.1x"))
     os.remove(tiny_copy)
     windows = windows_row(options, options.work)
     if windows:

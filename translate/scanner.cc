@@ -23,8 +23,8 @@
 // it. Most lines take the fast way instead (fast/line_runs.h): it finds,
 // for the whole lines on hand, where the markers and escapes stand, and
 // this file acts on them and writes the text between them in long runs.
-// Lines that break a rule (too long, an invalid byte in code) and the piece
-// of a line at the end of what was read go the plain way.
+// Lines that break a rule (too long, an invalid byte in code, "^!") and the
+// piece of a line at the end of what was read go the plain way.
 #include "translate/scanner.h"
 
 #include <algorithm>
@@ -185,7 +185,7 @@ std::size_t write_pieces(TranslationContext& context, std::string_view bytes,
       std::memcpy(room.next, from + done, length);
     }
     room.next += length;
-    if (from[at] != '\\') {  // a marker or a scope line: acted on next
+    if (from[at] != '\\') {  // a marker: its label comes next
       done = at;
       break;
     }
@@ -212,11 +212,7 @@ void write_line_run(TranslationContext& context, std::string_view bytes,
       continue;
     }
     context.line_number = lines_before + event.newlines + 1;
-    if (bytes[event.at + 1] == '!') {
-      close_label_scope(context);
-    } else {
-      apply_marker(context, bytes[event.at], bytes[event.at + 1] - '0');
-    }
+    apply_marker(context, bytes[event.at], bytes[event.at + 1] - '0');
     written = event.at + 2;
   }
   emit_text(context, bytes.substr(written, run.taken - written));

@@ -15,8 +15,6 @@
 // do is walked without further questions. In any other block each event
 // looks up its line's code end; where that is not in reach or not allowed,
 // the run stops at the start of the line, which then goes the plain way.
-// A scope line ("^!" at its start) is recorded as such; the events after it
-// in its code part are its escaped semicolons only.
 // All events of a line find the same code end, so no line is ever left half
 // done. A line without events that reaches the limit is caught block by
 // block. Counted in bytes as they stand, an escaped ";" counts twice, so a
@@ -52,9 +50,6 @@ struct Run {
   // Where that line's code part must end at the latest, while it is open.
   std::size_t code_limit = 0;
   std::size_t not_a_marker = std::string_view::npos;  // right after a digit
-  // The newlines before the scope line being walked, if in_scope_line.
-  std::uint32_t scope_newlines = 0;
-  bool in_scope_line = false;
   std::size_t stop = 0;             // where the run ends: a line start
   std::uint32_t stop_newlines = 0;  // in bytes before stop
   RunEnd end = RunEnd::ALL;
@@ -107,34 +102,23 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
 }
 
 // Records the event at `at` in the code part of a line; newlines_below
-// marks the newlines of its block before it. An escaped ";" and an escaped
-// marker both lose their backslash, and take the same way. A line that
-// opens with "^!" is recorded as its "^": the rest of its code part keeps
-// its markers, escaped ones with their backslash, and only the backslash of
-// an escaped ";" goes.
-[[gnu::always_inline]] inline void take_event(Run& run, std::size_t at,
+// marks the newlines of its block before it. Returns false where the run
+// stops: a line that opens with "^!" goes the plain way. An escaped ";" and
+// an escaped marker both lose their backslash, and take the same way.
+[[gnu::always_inline]] inline bool take_event(Run& run, std::size_t at,
                                               std::uint64_t newlines_below) {
   const std::string_view bytes = run.bytes;
   const char ch = bytes[at];
   const bool semicolon = ch == ';';  // events hold only escaped ones
-  if (run.in_scope_line) [[unlikely]] {
-    if (newlines_before(run, newlines_below) == run.scope_newlines) {
-      if (semicolon) record(run, at - 1, 0);
-      return;
-    }
-    run.in_scope_line = false;
-  }
   // The byte after the event is there: the run ends in a newline.
   const unsigned digit = static_cast<unsigned char>(bytes[at + 1]) - '0';
   if (!semicolon && (digit > 9 || at == run.not_a_marker)) [[unlikely]] {
     // "^!" opens a scope line, at the start of the run or after a newline.
     if (ch == '^' && bytes[at + 1] == '!' &&
         (at == 0 || bytes[at - 1] == '\n')) {
-      run.in_scope_line = true;
-      run.scope_newlines = newlines_before(run, newlines_below);
-      record(run, at, run.scope_newlines);
+      return stop_at(run, at, newlines_before(run, newlines_below));
     }
-    return;  // no marker here
+    return true;  // no marker here
   }
   run.not_a_marker = semicolon ? run.not_a_marker : at + 2;
   // Only a marker needs its line, for a diagnostic.
@@ -143,6 +127,7 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
   } else {
     record(run, at, newlines_before(run, newlines_below));
   }
+  return true;
 }
 
 // The events of a block where a line may break the rules: each is acted
@@ -170,7 +155,7 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
     if (code_end - line_start > run.last_end || (first & m.high) != 0) {
       return stop_at(run, line_start, newlines_before(run, newlines_below));
     }
-    take_event(run, base + bit, newlines_below);
+    if (!take_event(run, base + bit, newlines_below)) return false;
   }
   return true;
 }
@@ -216,7 +201,7 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
     for (std::uint64_t rest = events; rest != 0; rest &= rest - 1) {
       const int bit = std::countr_zero(rest);
       const std::uint64_t below = (std::uint64_t{1} << bit) - 1;
-      take_event(run, base + bit, m.newline & below);
+      if (!take_event(run, base + bit, m.newline & below)) return false;
     }
   }
 

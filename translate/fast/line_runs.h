@@ -11,11 +11,11 @@
 namespace tagwrt {
 
 // Something in a run that changes what is written: a marker at `at` with
-// its digit at at + 1, a backslash at `at` that is dropped (before an
-// escaped marker or ";"), or the "^!" at `at` that opens a scope line.
+// its digit at at + 1, or a backslash at `at` that is dropped (before an
+// escaped marker or ";").
 struct RunEvent {
   std::uint32_t at;
-  std::uint32_t newlines;  // of the run before it (0 for a backslash)
+  std::uint32_t newlines;  // of the run before a marker (0 for a backslash)
 };
 
 // Events found at most by one call.
@@ -37,9 +37,10 @@ struct LineRun {
 
 // Looks at the whole lines at the start of bytes, which must start a line,
 // as far as they are plain: their code part ends in a newline or an
-// unescaped ";" with fewer than line_limit characters collected, and holds
-// no invalid byte. What follows the last newline of bytes is left for the
-// plain way, and so is the first line that is not plain.
+// unescaped ";" with fewer than line_limit characters collected, holds no
+// invalid byte, and the line does not open with "^!". What follows the last
+// newline of bytes is left for the plain way, and so is the first line that
+// is not plain.
 void find_line_run(std::string_view bytes, std::size_t line_limit,
                    LineRun& run);
 
