@@ -16,6 +16,22 @@ bool write_all(std::FILE* stream, const char* bytes, std::size_t size) {
   return std::fwrite(bytes, 1, size, stream) == size;
 }
 
+bool end_writer(Sink& sink);
+
+// A write of the main thread: when it fails, the writer is ended too.
+bool write_or_end(Sink& sink, const char* bytes, std::size_t size) {
+  if (write_all(sink.stream, bytes, size)) return true;
+  end_writer(sink);
+  return false;
+}
+
+// Writes what is gathered straight to the stream and empties the buffer.
+bool write_gathered(Sink& sink) {
+  const bool written = write_or_end(sink, sink.buffer.data(), sink.used);
+  sink.used = 0;
+  return written;
+}
+
 }  // namespace
 
 // The writer thread exists only with the GNU C library: elsewhere the C++
@@ -115,11 +131,7 @@ WriterThread* running_writer(Sink& sink) {
 bool hand_on(Sink& sink) {
   if (sink.used == 0) return true;
   WriterThread* writer = running_writer(sink);
-  if (writer == nullptr) {
-    const bool written = write_all(sink.stream, sink.buffer.data(), sink.used);
-    sink.used = 0;
-    return written;
-  }
+  if (writer == nullptr) return write_gathered(sink);
   if (!settle(sink)) return false;
   {
     std::lock_guard<std::mutex> hold(writer->lock);
@@ -150,11 +162,7 @@ namespace {
 
 bool settle(Sink&) { return true; }
 
-bool hand_on(Sink& sink) {
-  const bool written = write_all(sink.stream, sink.buffer.data(), sink.used);
-  sink.used = 0;
-  return written;
-}
+bool hand_on(Sink& sink) { return write_gathered(sink); }
 
 bool end_writer(Sink&) { return true; }
 
@@ -163,17 +171,6 @@ bool end_writer(Sink&) { return true; }
 void StopWriter::operator()(WriterThread* writer) const { delete writer; }
 
 #endif
-
-namespace {
-
-// A write of the main thread: when it fails, the writer is ended too.
-bool write_or_end(Sink& sink, const char* bytes, std::size_t size) {
-  if (write_all(sink.stream, bytes, size)) return true;
-  end_writer(sink);
-  return false;
-}
-
-}  // namespace
 
 void open_sink(Sink& sink, std::FILE* stream) {
   sink.stream = stream;
@@ -194,9 +191,7 @@ bool sink_put_long(Sink& sink, std::string_view text) {
 bool sink_flush(Sink& sink) {
   if (!settle(sink)) return false;
   if (sink.used == 0) return true;  // also once the stream is closed
-  const bool written = write_or_end(sink, sink.buffer.data(), sink.used);
-  sink.used = 0;
-  return written;
+  return write_gathered(sink);
 }
 
 bool close_sink(Sink& sink) {
