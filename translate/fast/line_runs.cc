@@ -130,8 +130,8 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
   return true;
 }
 
-// The events of a block where a line may break the rules: each is acted
-// on only once the end of its line's code part is found and allowed.
+// The events of a block where a line may break the rules: each is
+// recorded only once the end of its line's code part is found and allowed.
 [[gnu::always_inline]] inline bool walk_events_with_care(Run& run,
                                                          const BlockMasks& m,
                                                          const BlockMasks& next,
