@@ -3,9 +3,10 @@
 # copy of the seed corpus in fuzz/corpus/, all at once. Exits non-zero when
 # any target finds an input that breaks it; the input is kept and named.
 #
-#   fuzz/run.sh [SECONDS] [WALK]   (default 60 each; WALK auto, sse2 or words)
+#   fuzz/run.sh [SECONDS] [WALK]   (default 60 each; WALK auto, avx2, sse2
+#                                   or words)
 #
-# With WALK sse2 or words, only the translate target runs, built with the
+# With WALK avx2, sse2 or words, only the translate target runs, built with the
 # blocks looked at that way whatever the processor has.
 set -euo pipefail
 seconds=${1:-60}

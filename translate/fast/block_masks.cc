@@ -1,5 +1,6 @@
 #include "translate/fast/block_masks.h"
 
+#include <array>
 #include <bit>
 
 #include "translate/fast/byte_search.h"
@@ -71,6 +72,70 @@ namespace {
                                                 BlockMasks* masks) {
   for (std::size_t i = 0; i < count; ++i) {
     masks[i] = masks_avx2(bytes + BLOCK_BYTES * i);
+  }
+}
+
+// One vector a block. Each byte is sorted into the bytes that matter by
+// two table lookups, one for each half of the byte, whose class bits are
+// then ANDed: six compares become two lookups, and each mask comes out of
+// one test. The byte before the block comes in on its own: a load across a
+// cache line would cost more.
+enum ByteClass : char {
+  NEWLINE = 1,    // 0x0A
+  SEMICOLON = 2,  // 0x3B
+  BACKSLASH = 4,  // 0x5C
+  LESS = 8,       // 0x3C
+  CARET = 16,     // 0x5E
+  GREATER = 32,   // 0x3E
+  MARKER = LESS | CARET | GREATER,
+};
+
+// A table of 16 entries for each of the four 128-bit lanes that a lookup
+// works in.
+constexpr std::array<char, 64> in_every_lane(std::array<char, 16> table) {
+  std::array<char, 64> lanes{};
+  for (std::size_t i = 0; i < lanes.size(); ++i) lanes[i] = table[i % 16];
+  return lanes;
+}
+
+// By the low half of a byte. A byte of 0x80 and above looks up 0.
+alignas(64) constexpr std::array<char, 64> CLASS_BY_LOW =
+    in_every_lane({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, NEWLINE, SEMICOLON,
+                   BACKSLASH | LESS, 0, CARET | GREATER, 0});
+// By the high half.
+alignas(64) constexpr std::array<char, 64> CLASS_BY_HIGH =
+    in_every_lane({NEWLINE, 0, 0, SEMICOLON | LESS | GREATER, 0,
+                   BACKSLASH | CARET, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+
+[[gnu::target("avx512f,avx512bw"), gnu::always_inline]] inline BlockMasks
+masks_avx512(const char* bytes) {
+  const __m512i by_low = _mm512_loadu_si512(CLASS_BY_LOW.data());
+  const __m512i by_high = _mm512_loadu_si512(CLASS_BY_HIGH.data());
+  const __m512i v = _mm512_loadu_si512(bytes);
+  const __m512i high_halves =
+      _mm512_and_si512(_mm512_srli_epi16(v, 4), _mm512_set1_epi8(0x0f));
+  const __m512i classes =
+      _mm512_and_si512(_mm512_shuffle_epi8(by_low, v),
+                       _mm512_shuffle_epi8(by_high, high_halves));
+  const std::uint64_t semicolons =
+      _mm512_test_epi8_mask(classes, _mm512_set1_epi8(SEMICOLON));
+  const std::uint64_t backslashes =
+      _mm512_test_epi8_mask(classes, _mm512_set1_epi8(BACKSLASH));
+  const std::uint64_t escaped =
+      (backslashes << 1) | static_cast<std::uint64_t>(bytes[-1] == '\\');
+  BlockMasks masks{};
+  masks.newline = _mm512_test_epi8_mask(classes, _mm512_set1_epi8(NEWLINE));
+  masks.code_end = semicolons & ~escaped;
+  masks.high = _mm512_movepi8_mask(v);
+  masks.event = _mm512_test_epi8_mask(classes, _mm512_set1_epi8(MARKER)) |
+                (semicolons & escaped) | masks.high;
+  return with_first_end(masks);
+}
+
+[[gnu::target("avx512f,avx512bw,bmi")]] void find_with_avx512(
+    const char* bytes, std::size_t count, BlockMasks* masks) {
+  for (std::size_t i = 0; i < count; ++i) {
+    masks[i] = masks_avx512(bytes + BLOCK_BYTES * i);
   }
 }
 
@@ -164,6 +229,23 @@ bool can_use_avx2() {
 #endif
 }
 
+bool can_use_avx512() {
+#if defined(TAGWRT_WALK_SSE2) || defined(TAGWRT_WALK_WORDS) || \
+    defined(TAGWRT_WALK_AVX2)
+  return false;  // a build that tests another way on any processor
+#else
+  static const bool avx512 = can_use_avx2() &&
+                             __builtin_cpu_supports("avx512f") &&
+                             __builtin_cpu_supports("avx512bw");
+  return avx512;
+#endif
+}
+
+[[gnu::target("avx512f,avx512bw")]] BlockMasks block_masks_avx512(
+    const char* bytes) {
+  return masks_avx512(bytes);
+}
+
 [[gnu::target("avx2")]] BlockMasks block_masks_avx2(const char* bytes) {
   return masks_avx2(bytes);
 }
@@ -172,6 +254,10 @@ bool can_use_avx2() {
 
 void find_block_masks(const char* bytes, std::size_t count, BlockMasks* masks) {
 #if defined(__x86_64__)
+  if (can_use_avx512()) {
+    find_with_avx512(bytes, count, masks);
+    return;
+  }
   if (can_use_avx2()) {
     find_with_avx2(bytes, count, masks);
     return;

@@ -44,6 +44,9 @@ BlockMasks block_masks_sse2(const char* bytes);
 // the code built for AVX2 may use.
 bool can_use_avx2();
 BlockMasks block_masks_avx2(const char* bytes);
+// AVX-512 with its byte instructions (AVX512BW), on top of the above.
+bool can_use_avx512();
+BlockMasks block_masks_avx512(const char* bytes);
 #endif
 
 }  // namespace tagwrt

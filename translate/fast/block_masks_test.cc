@@ -65,6 +65,8 @@ TEST(BlockMasks, EveryWayMarksExactlyTheMatchingBytes) {
 #if defined(__x86_64__)
     if (can_use_avx2())
       expect_same(want, block_masks_avx2(block), where + " avx2");
+    if (can_use_avx512())
+      expect_same(want, block_masks_avx512(block), where + " avx512");
 #endif
     BlockMasks found;
     find_block_masks(block, 1, &found);

@@ -1,0 +1,124 @@
+// The fast way's own cost, without the reads, the labels and the output:
+// a source held in memory is copied into a window of 32 KiB at a time, as a
+// read would fill it, and looked at there as the scanner would; several
+// rounds, and the best round is printed in nanoseconds a byte, for the copy
+// alone, the copy and the block masks, and the copy and the line runs.
+//
+// usage: fast_way SOURCE [ROUNDS]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "translate/fast/block_masks.h"
+#include "translate/fast/line_runs.h"
+
+namespace {
+
+constexpr std::size_t WINDOW = 32768;
+constexpr std::size_t LINE_LIMIT = 512;
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+struct Window {
+  char before = '\n';  // the masks read the byte before a block
+  char bytes[WINDOW];
+};
+
+std::string_view fill(Window& window, std::string_view text, std::size_t at) {
+  const std::size_t count = std::min(WINDOW, text.size() - at);
+  std::memcpy(window.bytes, text.data() + at, count);
+  return {window.bytes, count};
+}
+
+std::uint64_t all_copies(std::string_view text, Window& window) {
+  std::uint64_t seen = 0;
+  for (std::size_t at = 0; at < text.size(); at += WINDOW) {
+    seen += static_cast<unsigned char>(fill(window, text, at).back());
+  }
+  return seen;
+}
+
+// Masks of every block, 16 at a time as the walk finds them.
+std::uint64_t all_masks(std::string_view text, Window& window) {
+  tagwrt::BlockMasks masks[16];
+  std::uint64_t seen = 0;
+  constexpr std::size_t CHUNK = 16 * tagwrt::BLOCK_BYTES;
+  for (std::size_t at = 0; at < text.size(); at += WINDOW) {
+    const std::string_view bytes = fill(window, text, at);
+    for (std::size_t first = 0; first + CHUNK <= bytes.size(); first += CHUNK) {
+      tagwrt::find_block_masks(bytes.data() + first, 16, masks);
+      seen += masks[15].event;
+    }
+  }
+  return seen;
+}
+
+// The line runs of the text, window by window; a line the plain way would
+// take is stepped over. A window is filled again from the piece of a line
+// at its end, as the scanner would after reading that piece the plain way.
+std::uint64_t all_runs(std::string_view text, Window& buffer,
+                       tagwrt::LineRun& run) {
+  std::uint64_t seen = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::string_view window = fill(buffer, text, at);
+    std::size_t done = 0;
+    for (;;) {
+      tagwrt::find_line_run(window.substr(done), LINE_LIMIT, run);
+      seen += run.event_count;
+      done += run.taken;
+      if (run.end == tagwrt::RunEnd::PLAIN) {
+        const std::size_t newline = window.find('\n', done);
+        if (newline == window.npos) break;
+        done = newline + 1;
+      } else if (run.end == tagwrt::RunEnd::ALL) {
+        break;
+      }
+    }
+    at += done == 0 ? window.size() : done;
+  }
+  return seen;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fputs("usage: fast_way SOURCE [ROUNDS]\n", stderr);
+    return 2;
+  }
+  std::ifstream file(argv[1], std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(file), {}};
+  const int rounds = argc > 2 ? std::atoi(argv[2]) : 10;
+  auto run = std::make_unique<tagwrt::LineRun>();
+  auto window = std::make_unique<Window>();
+  double best[3] = {1e9, 1e9, 1e9};
+  std::uint64_t seen = 0;
+  for (int round = 0; round < rounds; ++round) {
+    auto start = std::chrono::steady_clock::now();
+    seen += all_copies(text, *window);
+    best[0] = std::min(best[0], seconds_since(start));
+    start = std::chrono::steady_clock::now();
+    seen += all_masks(text, *window);
+    best[1] = std::min(best[1], seconds_since(start));
+    start = std::chrono::steady_clock::now();
+    seen += all_runs(text, *window, *run);
+    best[2] = std::min(best[2], seconds_since(start));
+  }
+  const double bytes = static_cast<double>(text.size());
+  std::printf(
+      "copy             %.3f ns/byte\n"
+      "copy, masks      %.3f ns/byte\n"
+      "copy, line runs  %.3f ns/byte\n(%llu)\n",
+      best[0] * 1e9 / bytes, best[1] * 1e9 / bytes, best[2] * 1e9 / bytes,
+      static_cast<unsigned long long>(seen % 1000));
+}
