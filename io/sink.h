@@ -69,13 +69,9 @@ inline bool sink_put(Sink& sink, std::string_view text) {
 // Copies SINK_SHORT bytes, whatever the piece that counts is: for the many
 // short pieces of a line that is faster than a copy of just their length.
 [[gnu::always_inline]] inline void copy_short(char* to, const char* from) {
-  // In pieces of 32 bytes: one move each where the processor has AVX.
-  using Piece [[gnu::vector_size(32)]] = char;
-  for (std::size_t done = 0; done < SINK_SHORT; done += sizeof(Piece)) {
-    Piece piece;
-    std::memcpy(&piece, from + done, sizeof piece);
-    std::memcpy(to + done, &piece, sizeof piece);
-  }
+  // A copy of a size known here is a few moves of the widest registers the
+  // build may use, with no call.
+  std::memcpy(to, from, SINK_SHORT);
 }
 
 // The room left in the buffer, for a caller that writes many pieces into it
