@@ -77,7 +77,7 @@ namespace {
 
 // One vector a block. Each byte is sorted into the bytes that matter by
 // two table lookups, one for each half of the byte, whose class bits are
-// then ANDed: six compares become two lookups, and each mask comes out of
+// then ANDed: five compares become two lookups, and each mask comes out of
 // one test. The byte before the block comes in on its own: a load across a
 // cache line would cost more.
 enum ByteClass : char {

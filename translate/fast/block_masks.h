@@ -29,8 +29,8 @@ inline constexpr std::uint64_t NO_CODE_END = std::uint64_t{1} << 16;
 
 // The masks of count blocks of 64 bytes each, from bytes on, with the
 // widest vectors the processor has, or the way the build forces
-// (TAGWRT_BLOCK_WALK=sse2 or words, for the tests). The byte before bytes
-// is read too.
+// (TAGWRT_BLOCK_WALK=avx2, sse2 or words, for the tests). The byte before
+// bytes is read too.
 void find_block_masks(const char* bytes, std::size_t count, BlockMasks* masks);
 
 // The ways find_block_masks may take, each for one block; those the
