@@ -24,9 +24,16 @@ namespace {
 constexpr std::size_t WINDOW = 32768;
 constexpr std::size_t LINE_LIMIT = 512;
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
-      .count();
+// Runs one pass, keeps the shortest time in best, and returns what the pass
+// saw (so that the compiler cannot drop its work).
+template <typename Pass>
+std::uint64_t timed(double& best, Pass pass) {
+  const auto start = std::chrono::steady_clock::now();
+  const std::uint64_t seen = pass();
+  best = std::min(best, std::chrono::duration<double>(
+                            std::chrono::steady_clock::now() - start)
+                            .count());
+  return seen;
 }
 
 struct Window {
@@ -104,15 +111,9 @@ int main(int argc, char** argv) {
   double best[3] = {1e9, 1e9, 1e9};
   std::uint64_t seen = 0;
   for (int round = 0; round < rounds; ++round) {
-    auto start = std::chrono::steady_clock::now();
-    seen += all_copies(text, *window);
-    best[0] = std::min(best[0], seconds_since(start));
-    start = std::chrono::steady_clock::now();
-    seen += all_masks(text, *window);
-    best[1] = std::min(best[1], seconds_since(start));
-    start = std::chrono::steady_clock::now();
-    seen += all_runs(text, *window, *run);
-    best[2] = std::min(best[2], seconds_since(start));
+    seen += timed(best[0], [&] { return all_copies(text, *window); });
+    seen += timed(best[1], [&] { return all_masks(text, *window); });
+    seen += timed(best[2], [&] { return all_runs(text, *window, *run); });
   }
   const double bytes = static_cast<double>(text.size());
   std::printf(
