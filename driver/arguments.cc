@@ -41,7 +41,7 @@ void open_jobfile(ArgumentStream& stream, const char* argument) {
     jobfile = nullptr;
   }
   if (jobfile == nullptr) fatal("\nCan't open jobfile: ", argument, "\n");
-  if (stream.inputs != nullptr) remember_input(*stream.inputs, jobfile);
+  if (stream.read_files != nullptr) remember_file(*stream.read_files, jobfile);
   stream.jobfile = jobfile;
   stream.jobfile_argument = argument;
 }
@@ -58,7 +58,7 @@ void take_jobfile_word(ArgumentStream& stream) {
   case WordEnd::READ_ERROR:
     fatal("\nError reading jobfile: ", stream.jobfile_argument, "\n");
   case WordEnd::NO_MEMORY:
-    fatal("\nOut of memory!  Aborting...\n");
+    fatal(OUT_OF_MEMORY);
   }
   if (stream.word.starts_with('@')) {
     fatal("\nAttempt to nest jobfiles: ", stream.word, "\n");

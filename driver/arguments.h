@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "driver/input_files.h"
+#include "driver/file_set.h"
 
 namespace tagwrt {
 
@@ -20,7 +20,7 @@ struct ArgumentStream {
   std::FILE* jobfile = nullptr;            // the one open jobfile, if any
   const char* jobfile_argument = nullptr;  // its "@name", for messages
   std::string word;                        // the last word of a jobfile
-  InputFiles* inputs = nullptr;  // where each opened jobfile is remembered
+  FileSet* read_files = nullptr;  // where each opened jobfile is remembered
 };
 
 enum class WordEnd {

@@ -32,6 +32,20 @@ bool identify(const char* name, FileIdentity& identity);
 // True when two identities of the same file id may be on the same volume.
 bool same_volume(std::uint64_t a, std::uint64_t b);
 
+// The same file id; and the lowest identity with it, where a search for
+// the file on any volume starts.
+inline bool same_id(const FileIdentity& a, const FileIdentity& b) {
+  return a.file_high == b.file_high && a.file_low == b.file_low;
+}
+inline FileIdentity first_of_id(const FileIdentity& file) {
+  return {file.file_high, file.file_low, 0};
+}
+
+// True when the two may be the same file.
+inline bool same_file(const FileIdentity& a, const FileIdentity& b) {
+  return same_id(a, b) && same_volume(a.volume, b.volume);
+}
+
 }  // namespace tagwrt
 
 #endif  // TAGWRT_DRIVER_FILE_IDENTITY_H_

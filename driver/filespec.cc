@@ -40,6 +40,7 @@ bool split_file_spec(char* argument, FileNameBuffer& buffer, FileSpec& spec) {
     spec.destination = argument;
   } else {
     spec.destination = derive_destination_name(argument, buffer);
+    spec.derived = true;
   }
   return true;
 }

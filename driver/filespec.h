@@ -19,6 +19,7 @@ inline constexpr std::string_view STANDARD_STREAM_NAME = ".";
 struct FileSpec {
   const char* source = nullptr;       // "." for standard input
   const char* destination = nullptr;  // "." for standard output
+  bool derived = false;  // the destination name comes from the source's
 };
 
 // Splits the argument at its first comma, cutting the comma out in place,

@@ -70,6 +70,11 @@ std::optional<std::uint16_t> parse_first_value(std::string_view text) {
   return low_bits;
 }
 
+bool is_option(std::string_view argument) {
+  return has_key(argument, 's') || has_key(argument, 'p') ||
+         is_switch(argument, '+') || is_switch(argument, '-');
+}
+
 OptionOutcome apply_option(TranslationContext& context,
                            std::string_view argument) {
   if (has_key(argument, 's')) {

@@ -17,6 +17,10 @@ enum class OptionOutcome {
   NO_ROOM,  // no memory for the copy of a new prefix
 };
 
+// True when the argument is one of the options, valid or not: it names no
+// file.
+bool is_option(std::string_view argument);
+
 // Tests the argument against the options in order (s=, p=, +x, -x) and
 // applies the first that matches to the context.
 OptionOutcome apply_option(TranslationContext& context,

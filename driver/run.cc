@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "driver/file_identity.h"
-#include "driver/input_files.h"
+#include "driver/named_sources.h"
 #include "driver/options.h"
 #include "translate/fatal.h"
 #include "translate/scanner.h"
@@ -42,14 +42,32 @@ std::FILE* open_source(const char* name) {
   return source;
 }
 
-// The opened destination, or nullptr. A file that the run has read, the
-// source of this file among them, is refused before opening could empty it.
-std::FILE* open_destination(const InputFiles& inputs, const char* name) {
-  if (is_standard_stream(name)) {
-    return is_input(inputs, stdout) ? nullptr : stdout;
+Route route_of(const FileSpec& spec) {
+  if (is_standard_stream(spec.destination)) return Route::STANDARD_OUTPUT;
+  return spec.derived ? Route::DERIVED_NAME : Route::GIVEN_NAME;
+}
+
+// The opened destination, or nullptr. A file that the guard keeps from
+// this source is refused before opening could empty it.
+std::FILE* open_destination(WriteGuard& guard, const FileSpec& spec,
+                            const SourceKey& source) {
+  const Route route = route_of(spec);
+  FileIdentity file;
+  if (route == Route::STANDARD_OUTPUT) {
+    if (!identify(stdout, file)) return stdout;
+    if (!may_write(guard, file, source, route)) return nullptr;
+    remember_written(guard, file, source, route);
+    return stdout;
   }
-  if (is_input(inputs, name)) return nullptr;
-  return std::fopen(name, "w");
+  if (identify(spec.destination, file) &&
+      !may_write(guard, file, source, route)) {
+    return nullptr;
+  }
+  std::FILE* destination = std::fopen(spec.destination, "w");
+  if (destination != nullptr && identify(destination, file)) {
+    remember_written(guard, file, source, route);
+  }
+  return destination;
 }
 
 void install_read_buffer(Run& run, std::FILE* source) {
@@ -93,8 +111,9 @@ void translate_file_spec(Run& run, char* argument) {
     write_console("Can't open source\n");
     return;
   }
-  remember_input(run.inputs, source);
-  std::FILE* destination = open_destination(run.inputs, spec.destination);
+  const SourceKey key = key_of_source(source);
+  if (key.kind == SourceKind::FILE) remember_file(run.guard.read, key.file);
+  std::FILE* destination = open_destination(run.guard, spec, key);
   if (destination == nullptr) {
     if (source != stdin) std::fclose(source);
     run.exit_status = 1;
@@ -141,7 +160,9 @@ int run_command_line(Run& run, int argc, char** argv) {
   }
   run.arguments.count = argc;
   run.arguments.list = argv;
-  run.arguments.inputs = &run.inputs;
+  run.arguments.read_files = &run.guard.read;
+  collect_named_sources(argc, argv, run.arguments.word,
+                        run.guard.named_sources);
   while (char* argument = next_argument(run.arguments)) {
     handle_argument(run, argument);
   }

@@ -8,7 +8,7 @@
 
 #include "driver/arguments.h"
 #include "driver/filespec.h"
-#include "driver/input_files.h"
+#include "driver/write_guard.h"
 #include "io/sink.h"
 #include "io/source_window.h"
 #include "translate/context.h"
@@ -23,7 +23,7 @@ struct Run {
   SourceWindow window;  // the source of each file in turn
   Sink sink;            // the destination of each file in turn
   ArgumentStream arguments;
-  InputFiles inputs;  // never written as a destination
+  WriteGuard guard;  // the files no destination may be
   FileNameBuffer derived_name{};
   std::array<char, READ_BUFFER_SIZE> read_buffer;  // filled by the stream
   bool stdin_buffered = false;  // the buffer may go on stdin only once

@@ -6,6 +6,10 @@
 
 namespace tagwrt {
 
+// Wherever memory runs out, the run ends with this text.
+inline constexpr std::string_view OUT_OF_MEMORY =
+    "\nOut of memory!  Aborting...\n";
+
 // Writes text, then argument, then tail to standard error and ends the
 // process with status 1. Process exit writes out and closes what is open.
 [[noreturn]] void fatal(std::string_view text, std::string_view argument = {},

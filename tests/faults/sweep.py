@@ -24,7 +24,9 @@ come out:
 - a failed open of a source or a destination: its progress-line text, the
   file skipped, status 1, every other file as in the clean run;
 - a failed open or read of a jobfile: its fatal message, status 1, every
-  file before it complete;
+  file before it complete; but each jobfile is read twice, first by the
+  look-ahead for the files the command line names as sources, which
+  stays silent: a fault in its half of the calls changes nothing;
 - a failed write of standard error or a failed close of what was only
   read: nothing but that text is lost.
 Each run must end within a time bound and without a sanitizer report.
@@ -282,12 +284,12 @@ def expect_read_error(clean, got, specs, i):
     return problems + check_files(clean, got, specs, others, prefix=[i])
 
 
-def judge(clean, got, specs, target, kind):
+def judge(clean, got, specs, target, kind, looking_ahead):
     if isinstance(got.status, str):
         return [got.status]
     if b"Sanitizer" in got.stderr or b"runtime error:" in got.stderr:
         return ["sanitizer report: %r" % got.stderr[-500:]]
-    if not got.injected:
+    if not got.injected or looking_ahead:
         return expect_same(clean, got, specs)
     role = target.role
     if role == "stderr" or (kind == "close" and role in ("source", "jobfile")):
@@ -319,12 +321,15 @@ def sweep(tagwrt, scenario, injected):
                 continue
             if calls == 0:
                 problems.append("%s: no %s call to fail" % (target.path, kind))
+            # The first half of a jobfile's calls are the look-ahead's.
+            look_ahead = calls // 2 if target.role == "jobfile" else 0
             for k in range(1, calls + 1):
                 for errno in ERRNOS:
                     got, _ = run(tagwrt, scenario, [target.path], kind, k, errno)
                     if got.injected:
                         injected[kind] += 1
-                    for problem in judge(clean, got, specs, target, kind):
+                    for problem in judge(clean, got, specs, target, kind,
+                                         k <= look_ahead):
                         problems.append("%s %s #%d of %s %s: %s" % (
                             target.role, target.path, k, kind, errno, problem))
     return problems
