@@ -11,7 +11,8 @@ nasm: examples/countdown.src through NASM and ld; the program must count.
 make: the examples' Makefile builds both programs.
 make_errors: with an error planted in a source, make fails with the
       diagnostic shown, both for a program and for the numbered target,
-      and the failed translation is not left behind.
+      and the failed translation is not left behind; with a line that only
+      the assembler refuses, make fails and the translation it names stays.
 A missing assembler fails its check.
 """
 import argparse
@@ -66,7 +67,8 @@ def gas(tagwrt, examples, folder):
 
 def nasm(tagwrt, examples, folder):
     need_nasm()
-    run(tagwrt, os.path.join(examples, "countdown.src") + ",countdown.asm", cwd=folder)
+    run(tagwrt, "p=..@", os.path.join(examples, "countdown.src") + ",countdown.asm",
+        cwd=folder)
     run("nasm", "-f", "elf64", "-o", "countdown.o", "countdown.asm", cwd=folder)
     run("ld", "-o", "countdown", "countdown.o", cwd=folder)
     check_output("countdown", COUNTDOWN, folder)
@@ -87,13 +89,21 @@ def make_errors(tagwrt, examples, folder):
     shutil.copytree(examples, copy)
     with open(os.path.join(copy, "countdown.src"), "ab") as f:
         f.write(b"\tjmp\t<7\n")
-    diagnostic = b"countdown.src(28): Reference to undefined label"
+    diagnostic = b"countdown.src(32): Reference to undefined label"
     for target, partial in (("countdown", "countdown.asm"), ("numbered", None)):
         output = run("make", "TAGWRT=" + tagwrt, target, cwd=copy, fail=True)
         if diagnostic not in output:
             sys.exit("make %s hid the diagnostic:\n%s" % (target, output.decode()))
         if partial and os.path.exists(os.path.join(copy, partial)):
             sys.exit("make %s left the failed %s behind" % (target, partial))
+    shutil.copy(os.path.join(examples, "countdown.src"), copy)
+    with open(os.path.join(copy, "countdown.src"), "ab") as f:
+        f.write(b"\tbogus\teax\n")
+    output = run("make", "TAGWRT=" + tagwrt, "countdown", cwd=copy, fail=True)
+    if b"countdown.asm:32:" not in output:
+        sys.exit("NASM did not name the line of the translation:\n" + output.decode())
+    if not os.path.exists(os.path.join(copy, "countdown.asm")):
+        sys.exit("make deleted the translation that NASM's message names")
 
 
 def main():
