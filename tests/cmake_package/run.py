@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
-"""Installs the built tree into a fresh prefix and builds a small NASM
-program from a marker source through find_package(tagwrt) and
-tagwrt_translate, with the Makefile and the Ninja generator.
+"""Installs the built tree into a fresh prefix and builds two small
+programs from marker sources through find_package(tagwrt) and
+tagwrt_translate, with the Makefile and the Ninja generator: one for NASM
+(custom commands, the default .asm), one for GNU as through LANGUAGES ASM
+(SUFFIX .s, assembled and linked by the C compiler).
 
 usage: run.py --build-dir DIR
 
-For each generator: the program must print what its source says; a change
-of the source must translate it again; an error planted in the source must
-fail the build with the diagnostic shown and leave no translation behind.
+For each project and generator: the program must print what its source
+says; a change of the source must translate it again; an error planted in
+the source must fail the build with the diagnostic shown and leave no
+translation behind.
 """
 import argparse
 import os
@@ -17,6 +20,7 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+EXAMPLES = os.path.join(HERE, "..", "..", "examples")
 
 # Counts down from a digit. NASM's own local label .loop is used after a
 # tagwrt label, which the prefix ..@ keeps out of NASM's local-label scope.
@@ -54,38 +58,60 @@ def run(command, cwd=None, fail=False):
     return result
 
 
-def write_source(project, top):
-    with open(os.path.join(project, "src", "count.src"), "wb") as f:
-        f.write(SOURCE % top)
+def count_source(top):
+    return SOURCE % top, b"".join(b"%d\n" % n for n in range(top, -1, -1))
 
 
-def check_program(build, top):
-    got = run([os.path.join(build, "count")]).stdout
-    want = b"".join(b"%d\n" % n for n in range(top, -1, -1))
+def squares_source(top):
+    """examples/squares.src, printing the squares of 1 to top."""
+    with open(os.path.join(EXAMPLES, "squares.src"), "rb") as f:
+        source = f.read()
+    return (source.replace(b"cmp\t$9, %r12", b"cmp\t$%d, %%r12" % top),
+            b"".join(b"%d\n" % (n * n) for n in range(1, top + 1)))
+
+
+# name, program, source, its translation in the build folder
+PROJECTS = [
+    ("nasm_project", "count", "count.src", count_source, "count.asm"),
+    ("gas_project", "squares", "squares.src", squares_source, "squares.s"),
+]
+
+
+def write_source(project, name, make, top):
+    source, output = make(top)
+    with open(os.path.join(project, "src", name), "wb") as f:
+        f.write(source)
+    return output
+
+
+def check_program(build, program, want):
+    got = run([os.path.join(build, program)]).stdout
     if got != want:
-        sys.exit("the program printed %r, wanted %r" % (got, want))
+        sys.exit("%s printed %r, wanted %r" % (program, got, want))
 
 
-def build_with(generator, prefix, folder):
-    project = os.path.join(folder, generator.replace(" ", "_"))
-    shutil.copytree(os.path.join(HERE, "project"), project)
+def build_with(generator, prefix, folder, project_name, program, name, make, output):
+    project = os.path.join(folder, project_name + "_" + generator.replace(" ", "_"))
+    shutil.copytree(os.path.join(HERE, project_name), project)
     os.mkdir(os.path.join(project, "src"))
     build = os.path.join(project, "build")
-    write_source(project, 5)
+    want = write_source(project, name, make, 5)
     run(["cmake", "-G", generator, "-S", project, "-B", build,
          "-DCMAKE_PREFIX_PATH=" + prefix])
     run(["cmake", "--build", build])
-    check_program(build, 5)
-    write_source(project, 3)
+    check_program(build, program, want)
+    want = write_source(project, name, make, 3)
     run(["cmake", "--build", build])
-    check_program(build, 3)
-    with open(os.path.join(project, "src", "count.src"), "ab") as f:
+    check_program(build, program, want)
+    with open(os.path.join(project, "src", name), "ab") as f:
         f.write(b"\tjmp\t<7\n")
     result = run(["cmake", "--build", build], fail=True)
-    output = result.stdout + result.stderr
-    if b"count.src(22): Reference to undefined label" not in output:
-        sys.exit("the diagnostic is not shown:\n" + output.decode(errors="replace"))
-    if os.path.exists(os.path.join(build, "src", "count.asm")):
+    lines = make(3)[0].count(b"\n") + 1
+    diagnostic = b"%s(%d): Reference to undefined label" % (name.encode(), lines)
+    if diagnostic not in result.stdout + result.stderr:
+        sys.exit("the diagnostic is not shown:\n" +
+                 (result.stdout + result.stderr).decode(errors="replace"))
+    if os.path.exists(os.path.join(build, "src", output)):
         sys.exit("a failed translation was left behind")
 
 
@@ -93,15 +119,17 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build-dir", required=True)
     options = parser.parse_args()
-    for tool in ("nasm", "ld", "ninja"):
+    for tool in ("nasm", "ld", "as", "cc", "ninja"):
         if shutil.which(tool) is None:
-            sys.exit("%s is missing (Debian packages nasm, binutils, ninja-build)" % tool)
+            sys.exit("%s is missing (Debian packages nasm, binutils, gcc, ninja-build)"
+                     % tool)
     with tempfile.TemporaryDirectory(prefix="tagwrt-cmake-") as folder:
         prefix = os.path.join(folder, "prefix")
         run(["cmake", "--install", options.build_dir, "--prefix", prefix])
         for generator in ("Unix Makefiles", "Ninja"):
-            build_with(generator, prefix, folder)
-    print("ok: find_package(tagwrt) with Makefiles and Ninja")
+            for project in PROJECTS:
+                build_with(generator, prefix, folder, *project)
+    print("ok: find_package(tagwrt) for NASM and GNU as, with Makefiles and Ninja")
 
 
 if __name__ == "__main__":
