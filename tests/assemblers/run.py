@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Translates the examples and assembles them with real assemblers.
 
-usage: run.py gas|nasm|make|make_errors --tagwrt PATH --examples DIR
+usage: run.py gas|nasm|make|make_errors|meson --tagwrt PATH --examples DIR
 
 gas:  examples/squares.src with p=.L through GNU as and ld; the program
       must print the squares, and its machine code must be the same, byte
@@ -13,7 +13,10 @@ make_errors: with an error planted in a source, make fails with the
       diagnostic shown, both for a program and for the numbered target,
       and the failed translation is not left behind; with a line that only
       the assembler refuses, make fails and the translation it names stays.
-A missing assembler fails its check.
+meson: the examples' meson.build builds both programs, with the tool found
+      on PATH; an error planted in a source fails the build with the
+      diagnostic shown.
+A missing assembler or build tool fails its check.
 """
 import argparse
 import os
@@ -106,9 +109,30 @@ def make_errors(tagwrt, examples, folder):
         sys.exit("make deleted the translation that NASM's message names")
 
 
+def meson(tagwrt, examples, folder):
+    need_nasm()
+    if not shutil.which("meson"):
+        sys.exit("Meson is missing (Debian package meson)")
+    copy = os.path.join(folder, "examples")
+    shutil.copytree(examples, copy)
+    build = os.path.join(folder, "build")
+    path = os.path.dirname(tagwrt) + os.pathsep + os.environ.get("PATH", "")
+    meson_run = lambda *args, fail=False: run(
+        "env", "PATH=" + path, "meson", *args, cwd=folder, fail=fail)
+    meson_run("setup", build, copy)
+    meson_run("compile", "-C", build)
+    check_output("countdown", COUNTDOWN, build)
+    check_output("squares", SQUARES, build)
+    with open(os.path.join(copy, "squares.src"), "ab") as f:
+        f.write(b"\tjmp\t<7\n")
+    output = meson_run("compile", "-C", build, fail=True)
+    if b"squares.src(45): Reference to undefined label" not in output:
+        sys.exit("meson compile hid the diagnostic:\n%s" % output.decode())
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("check", choices=["gas", "nasm", "make", "make_errors"])
+    parser.add_argument("check", choices=["gas", "nasm", "make", "make_errors", "meson"])
     parser.add_argument("--tagwrt", required=True)
     parser.add_argument("--examples", required=True)
     options = parser.parse_args()
