@@ -1,5 +1,6 @@
-# Installation: the tool, its manual page, its licence and changelog, a
-# package configuration for CMake projects, and a Debian package of it all.
+# Installation: the tool, its manual page, its licence and changelog, its
+# bash completion, a package configuration for CMake projects, and a Debian
+# package of it all.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 set(TAGWRT_VERSION "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}")
@@ -28,6 +29,10 @@ if(NOT WIN32)
   install(FILES ${PROJECT_BINARY_DIR}/compressed/changelog.gz
                 packaging/copyright
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # Where bash-completion looks for a command's script on first use.
+  install(FILES packaging/tagwrt.bash-completion
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+          RENAME tagwrt)
 endif()
 
 set(config_directory lib/cmake/tagwrt)
