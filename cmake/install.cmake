@@ -4,6 +4,24 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 set(TAGWRT_VERSION "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}")
+
+# The manual page's date: that of the commit the sources come from, so that
+# two builds of one commit agree; SOURCE_DATE_EPOCH, when set, decides.
+# Outside a git checkout, the day of the configure.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  string(TIMESTAMP TAGWRT_DATE "%Y-%m-%d" UTC)
+else()
+  find_package(Git QUIET)
+  if(GIT_FOUND)
+    execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%cs
+      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+      OUTPUT_VARIABLE TAGWRT_DATE OUTPUT_STRIP_TRAILING_WHITESPACE
+      ERROR_QUIET)
+  endif()
+  if(NOT TAGWRT_DATE MATCHES "^[0-9]+-[0-9]+-[0-9]+$")
+    string(TIMESTAMP TAGWRT_DATE "%Y-%m-%d" UTC)
+  endif()
+endif()
 configure_file(doc/tagwrt.1.in ${PROJECT_BINARY_DIR}/tagwrt.1 @ONLY)
 
 install(TARGETS tagwrt EXPORT tagwrtTargets
