@@ -3,22 +3,16 @@
 # copy of the seed corpus in fuzz/corpus/, all at once. Exits non-zero when
 # any target finds an input that breaks it; the input is kept and named.
 #
-#   fuzz/run.sh [SECONDS] [WALK]   (default 60 each; WALK auto, avx2, sse2
-#                                   or words)
+#   fuzz/run.sh [SECONDS]   (default 60 each)
 #
-# With WALK avx2, sse2 or words, only the translate target runs, built with the
-# blocks looked at that way whatever the processor has.
+# The translate target takes the way blocks are looked at from its input,
+# among those the processor can run.
 set -euo pipefail
 seconds=${1:-60}
-walk=${2:-auto}
 cd "$(dirname "$0")/.."
 build=build/fuzz
 targets=(translate labels command_line)
-if [ "$walk" != auto ]; then
-  build=build/fuzz-$walk
-  targets=(translate)
-fi
-cmake --preset fuzz -B "$build" -DTAGWRT_BLOCK_WALK="$walk" >/dev/null
+cmake --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" >/dev/null
 work=$(mktemp -d "${TMPDIR:-/tmp}/tagwrt-fuzz.XXXXXX")
 pids=()
@@ -34,7 +28,7 @@ for i in "${!targets[@]}"; do
   target=${targets[$i]}
   if wait "${pids[$i]}"; then result="no finding"; else result="FOUND A FAULT"; status=1; fi
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$target.log")
-  echo "fuzz $target ($walk): ${runs:-?} runs in ${seconds} s, $result"
+  echo "fuzz $target: ${runs:-?} runs in ${seconds} s, $result"
   if [ "$result" != "no finding" ]; then
     grep -E 'ERROR|invariant|SUMMARY|Test unit written' "$work/$target.log" || tail -20 "$work/$target.log"
   fi

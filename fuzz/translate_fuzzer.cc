@@ -9,8 +9,9 @@
 //    of the translation comes before the first diagnostic;
 //  - the counter only grows, or comes to 0 once and stays there.
 // The first three bytes choose the settings: hexadecimal labels and the
-// prefix, then the first label number; the fourth the size of the reads
-// and the kind of destination.
+// prefix, then the first label number; the fourth the size of the reads,
+// the kind of destination and the way the fast way looks at blocks, among
+// those the processor can run.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "io/source_window.h"
 #include "tests/support/translate_fixture.h"
 #include "translate/context.h"
+#include "translate/fast/block_way.h"
 #include "translate/messages.h"
 #include "translate/scanner.h"
 
@@ -134,6 +136,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                       .to_file = (data[3] & 0x80) != 0};
   const std::string_view source(reinterpret_cast<const char*>(data) + 4,
                                 size - 4);
+  const auto ways = tagwrt::runnable_block_ways();
+  tagwrt::use_block_way(ways[((data[3] >> 4) & 7) % ways.size()]);
 
   TranslationContext fast_context, plain_context;
   apply(settings, fast_context);

@@ -9,11 +9,15 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/block_ways.h"
 #include "tests/support/translate_fixture.h"
 #include "translate/scanner.h"
 
 namespace tagwrt {
 namespace {
+
+// Every test runs once for every way blocks are looked at.
+class ScannerEquivalence : public EveryBlockWay {};
 
 void expect_same(const Translation& want, const Translation& got,
                  std::uint16_t want_counter, std::uint16_t got_counter) {
@@ -75,7 +79,7 @@ void expect_same_ways(const TranslationContext& settings,
   expect_same(want, got, plain.label_counter, fast.label_counter);
 }
 
-TEST(ScannerEquivalence, FastWayGivesThePlainResult) {
+TEST_P(ScannerEquivalence, FastWayGivesThePlainResult) {
   std::mt19937 random(12345);
   for (int round = 0; round < 200; ++round) {
     const bool clean = round % 2 == 1;
@@ -108,7 +112,7 @@ std::string filler(std::size_t offset) {
 // the scanner cares about at the last and first bytes of a 64-byte block,
 // across the 32768-byte read, at the very end of the data, and in the last
 // blocks of a line of 509 to 513 code characters.
-TEST(ScannerEquivalence, FastWayGivesThePlainResultAtTheEdges) {
+TEST_P(ScannerEquivalence, FastWayGivesThePlainResultAtTheEdges) {
   const std::string_view pieces[] = {"^1",   "<1", ">1",   "\\;", ";", "^!",
                                      "\x80", "\n", "\\^2", "\\",  "^", "\r"};
   const std::string tail = " jmp >1 ; c\n^1: <1\n";
@@ -138,6 +142,8 @@ TEST(ScannerEquivalence, FastWayGivesThePlainResultAtTheEdges) {
     }
   }
 }
+
+TAGWRT_FOR_EVERY_BLOCK_WAY(ScannerEquivalence);
 
 }  // namespace
 }  // namespace tagwrt

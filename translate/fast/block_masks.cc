@@ -3,13 +3,10 @@
 #include <array>
 #include <bit>
 
+#include "translate/fast/block_way.h"
 #include "translate/fast/byte_search.h"
 
-#if defined(TAGWRT_WALK_SSE2) && !defined(__SSE2__)
-#error "TAGWRT_BLOCK_WALK=sse2 needs a processor with SSE2"
-#endif
-
-#if defined(__SSE2__) || defined(__x86_64__)
+#if defined(__x86_64__)
 #include <immintrin.h>
 #endif
 
@@ -141,7 +138,7 @@ masks_avx512(const char* bytes) {
 
 #endif
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
 
 [[gnu::always_inline]] inline BlockMasks masks_sse2(const char* bytes) {
   const __m128i newline = _mm_set1_epi8('\n');
@@ -182,9 +179,7 @@ std::uint64_t gather(std::uint64_t mask) {
   return ((mask >> 7) * 0x0102040810204080) >> 56;
 }
 
-}  // namespace
-
-BlockMasks block_masks_by_words(const char* bytes) {
+BlockMasks masks_by_words(const char* bytes) {
   using namespace byte_search;
   BlockMasks masks{};
   for (int part = 0; part < 8; ++part) {
@@ -212,63 +207,28 @@ BlockMasks block_masks_by_words(const char* bytes) {
   return with_first_end(masks);
 }
 
-#if defined(__SSE2__)
-BlockMasks block_masks_sse2(const char* bytes) { return masks_sse2(bytes); }
-#endif
-
-#if defined(__x86_64__)
-
-bool can_use_avx2() {
-#if defined(TAGWRT_WALK_SSE2) || defined(TAGWRT_WALK_WORDS)
-  return false;  // a build that tests another way on any processor
-#else
-  static const bool avx2 =
-      __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-      __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
-  return avx2;
-#endif
-}
-
-bool can_use_avx512() {
-#if defined(TAGWRT_WALK_SSE2) || defined(TAGWRT_WALK_WORDS) || \
-    defined(TAGWRT_WALK_AVX2)
-  return false;  // a build that tests another way on any processor
-#else
-  static const bool avx512 = can_use_avx2() &&
-                             __builtin_cpu_supports("avx512f") &&
-                             __builtin_cpu_supports("avx512bw");
-  return avx512;
-#endif
-}
-
-[[gnu::target("avx512f,avx512bw")]] BlockMasks block_masks_avx512(
-    const char* bytes) {
-  return masks_avx512(bytes);
-}
-
-[[gnu::target("avx2")]] BlockMasks block_masks_avx2(const char* bytes) {
-  return masks_avx2(bytes);
-}
-
-#endif
+}  // namespace
 
 void find_block_masks(const char* bytes, std::size_t count, BlockMasks* masks) {
+  switch (block_way()) {
 #if defined(__x86_64__)
-  if (can_use_avx512()) {
+  case BlockWay::AVX512:
     find_with_avx512(bytes, count, masks);
     return;
-  }
-  if (can_use_avx2()) {
+  case BlockWay::AVX2:
     find_with_avx2(bytes, count, masks);
     return;
+  case BlockWay::SSE2:
+    for (std::size_t i = 0; i < count; ++i) {
+      masks[i] = masks_sse2(bytes + BLOCK_BYTES * i);
+    }
+    return;
+#endif
+  default:
+    break;
   }
-#endif
   for (std::size_t i = 0; i < count; ++i) {
-#if defined(__SSE2__) && !defined(TAGWRT_WALK_WORDS)
-    masks[i] = masks_sse2(bytes + BLOCK_BYTES * i);
-#else
-    masks[i] = block_masks_by_words(bytes + BLOCK_BYTES * i);
-#endif
+    masks[i] = masks_by_words(bytes + BLOCK_BYTES * i);
   }
 }
 

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
+
+#include "tests/support/block_ways.h"
 
 namespace tagwrt {
 namespace {
@@ -44,9 +48,17 @@ void expect_same(const BlockMasks& want, const BlockMasks& got,
   EXPECT_EQ(want.first_end, got.first_end) << where;
 }
 
-// Every way on blocks of the bytes that matter and their near misses (one
-// bit off, or a borrow away), the byte before each block included.
-TEST(BlockMasks, EveryWayMarksExactlyTheMatchingBytes) {
+class BlockMasksOfWay : public EveryBlockWay {};
+
+BlockMasks masks_found(const char* block) {
+  BlockMasks found;
+  find_block_masks(block, 1, &found);
+  return found;
+}
+
+// Blocks of the bytes that matter and their near misses (one bit off, or a
+// borrow away), the byte before each block included.
+TEST_P(BlockMasksOfWay, MarksExactlyTheMatchingBytes) {
   const std::string alphabet =
       "\n;\\^<>\x80\xff\x7f\x01\x00\x0b\x09\x3a\x3c\x3d\x3e\x3f\x5d\x5e\x5f\x7c"
       "a0";
@@ -56,23 +68,33 @@ TEST(BlockMasks, EveryWayMarksExactlyTheMatchingBytes) {
     char bytes[65];
     for (char& ch : bytes) ch = alphabet[pick(random)];
     const char* block = bytes + 1;
-    const BlockMasks want = plain_masks(block);
-    const std::string where = "round " + std::to_string(round);
-    expect_same(want, block_masks_by_words(block), where + " words");
-#if defined(__SSE2__)
-    expect_same(want, block_masks_sse2(block), where + " sse2");
-#endif
-#if defined(__x86_64__)
-    if (can_use_avx2())
-      expect_same(want, block_masks_avx2(block), where + " avx2");
-    if (can_use_avx512())
-      expect_same(want, block_masks_avx512(block), where + " avx512");
-#endif
-    BlockMasks found;
-    find_block_masks(block, 1, &found);
-    expect_same(want, found, where);
+    expect_same(plain_masks(block), masks_found(block),
+                "round " + std::to_string(round));
   }
 }
+
+// Every byte value in every place of a block and in the byte before it,
+// among plain text and among bytes that matter: a way that takes a byte
+// for another (0x8A for a newline, say) fails here.
+TEST_P(BlockMasksOfWay, TellsEveryByteValueInEveryPlace) {
+  for (const char filler : {'a', '\\', ';', '\n'}) {
+    for (int value = 0; value < 256; ++value) {
+      for (int place = 0; place < 65; ++place) {
+        char bytes[65];
+        std::fill(std::begin(bytes), std::end(bytes), filler);
+        bytes[place] = static_cast<char>(value);
+        const char* block = bytes + 1;
+        expect_same(plain_masks(block), masks_found(block),
+                    "byte " + std::to_string(value) + " at " +
+                        std::to_string(place - 1) + " among " +
+                        std::to_string(filler));
+        if (HasFailure()) return;
+      }
+    }
+  }
+}
+
+TAGWRT_FOR_EVERY_BLOCK_WAY(BlockMasksOfWay);
 
 }  // namespace
 }  // namespace tagwrt

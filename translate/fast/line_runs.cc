@@ -29,6 +29,7 @@
 #include <string_view>
 
 #include "translate/fast/block_masks.h"
+#include "translate/fast/block_way.h"
 
 namespace tagwrt {
 namespace {
@@ -258,7 +259,8 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
 // The same walk built for more of the processor: with POPCNT the newlines
 // are counted in one instruction (without, the count takes a call), and
 // with AVX2 and BMI short pieces move 32 bytes at a time and bit scans
-// take fewer instructions. Which one runs is asked once.
+// take fewer instructions. The words way keeps the plainest build, so that
+// it is tried as a processor without any of that would run it.
 [[gnu::target("popcnt,avx2,bmi,bmi2")]] bool walk_blocks_avx2(Run& run) {
   return walk_blocks(run);
 }
@@ -267,33 +269,21 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
   return walk_blocks(run);
 }
 
-enum class WalkBuild { PLAIN, POPCNT, AVX2 };
-
-WalkBuild best_walk() {
-  static const WalkBuild best = [] {
-#if defined(TAGWRT_WALK_WORDS)
-    return WalkBuild::PLAIN;  // a build that tests the plainest walk
-#endif
-    if (can_use_avx2()) return WalkBuild::AVX2;
-    return __builtin_cpu_supports("popcnt") ? WalkBuild::POPCNT
-                                            : WalkBuild::PLAIN;
-  }();
-  return best;
-}
-
-bool walk_with_best(Run& run) {
-  switch (best_walk()) {
-  case WalkBuild::AVX2:
+bool walk_the_way_chosen(Run& run) {
+  switch (block_way()) {
+  case BlockWay::AVX512:
+  case BlockWay::AVX2:
     return walk_blocks_avx2(run);
-  case WalkBuild::POPCNT:
-    return walk_blocks_popcnt(run);
-  case WalkBuild::PLAIN:
+  case BlockWay::SSE2:
+    if (__builtin_cpu_supports("popcnt")) return walk_blocks_popcnt(run);
+    break;
+  case BlockWay::WORDS:
     break;
   }
   return walk_blocks(run);
 }
 #else
-bool walk_with_best(Run& run) { return walk_blocks(run); }
+bool walk_the_way_chosen(Run& run) { return walk_blocks(run); }
 #endif
 
 }  // namespace
@@ -311,7 +301,7 @@ void find_line_run(std::string_view bytes, std::size_t line_limit,
           .code_limit = line_limit - 2,
           .events = line_run.events,
           .events_end = line_run.events + RUN_EVENTS};
-  if (walk_with_best(run)) {
+  if (walk_the_way_chosen(run)) {
     stop_at(run, run.bytes.size(), run.newlines, RunEnd::ALL);
   }
   // Events at or past the stop belong to a line not taken.
