@@ -2,7 +2,7 @@
 """Benchmarks of tagwrt against the floor that cat sets on the same files.
 
 usage: bench/run.py [--tagwrt PATH] [--runs N] [--size MIB] [--work DIR]
-                    [--windows DIR]
+                    [--windows DIR] [--against COMMIT]
 
 Generates the sources (bench/make_source.py), then times, alternating the
 two commands of each pair so that drift of the machine hits both alike:
@@ -10,13 +10,20 @@ two commands of each pair so that drift of the machine hits both alike:
   2. translation to a file against cat to a file (what a user sees), and
      against dd, which copies through user space as a filter must, and dd
      against cat (how close a copy that does nothing comes),
-  3. both again on marker-free text,
+  3. both again on marker-free text, and the realistic source to /dev/null
+     once for each way of looking at blocks that the processor can run
+     (TAGWRT_BLOCK_WAY), so that a loss on one way shows on any machine,
   3000 files of 20 KiB in one run against cat of them, both to /dev/null,
   and start-up on a tiny file against cp of it;
   4. where the Windows build is there (the windows preset, DIR, default
      build/windows) and wine with it: tagwrt.exe on a 64 MiB source with
      CR LF line ends against text_copy.exe, a copy through the same C
-     runtime's text mode, both under wine.
+     runtime's text mode, both under wine;
+  5. with --against COMMIT: the realistic source, to /dev/null and to a
+     file, against the release build of that commit of this repository
+     (unpacked with git archive and built in the work folder, once), with
+     the tool's own way and, where the processor has AVX-512, with the
+     AVX2 way too (a build from before the choice takes its own way).
 Before each timed run, what earlier runs wrote is synced to disk, untimed.
 Then peak memory (maximum resident set size, from GNU time, median of five
 runs) on a 1 MiB and the big source. Needs python3 and GNU time (Debian
@@ -69,6 +76,40 @@ def pair(a, b, runs):
         settle()
         times_b.append(timed(b))
     return statistics.median(times_a), statistics.median(times_b)
+
+
+def block_ways():
+    """The ways of looking at blocks that this processor can run, as the
+    tool names them, plainest first (Linux on x86-64; words elsewhere)."""
+    ways = ["words"]
+    try:
+        with open("/proc/cpuinfo") as f:
+            flags = next((line.split(":", 1)[1].split() for line in f
+                          if line.startswith("flags")), [])
+    except OSError:
+        flags = []
+    if "sse2" in flags:
+        ways.append("sse2")
+        if all(f in flags for f in ("avx2", "bmi1", "bmi2", "popcnt")):
+            ways.append("avx2")
+            if "avx512f" in flags and "avx512bw" in flags:
+                ways.append("avx512")
+    return ways
+
+
+def build_commit(commit, work):
+    """The release build of commit, made once in the work folder; its path."""
+    sha = subprocess.run(["git", "-C", HERE, "rev-parse", "--short=12", commit + "^{commit}"],
+                         capture_output=True, text=True, check=True).stdout.strip()
+    tree = os.path.join(work, "against-" + sha)
+    tool = os.path.join(tree, "build", "release", "tagwrt")
+    if not os.path.exists(tool):
+        os.makedirs(tree, exist_ok=True)
+        subprocess.run("git -C %s archive %s | tar -x -C %s" % (os.path.join(HERE, ".."), sha, tree),
+                       shell=True, check=True)
+        for step in (["cmake", "--preset", "release"], ["cmake", "--build", "--preset", "release"]):
+            subprocess.run(step, cwd=tree, stdout=subprocess.DEVNULL, check=True)
+    return sha, tool
 
 
 def check_no_errors(tagwrt, source):
@@ -141,6 +182,8 @@ def main():
     parser.add_argument("--work", default="/tmp/tagwrt-bench")
     parser.add_argument("--windows", default=os.path.join(HERE, "..", "build", "windows"),
                         help="where the windows preset built tagwrt.exe and text_copy.exe")
+    parser.add_argument("--against", metavar="COMMIT",
+                        help="also time the release build of this commit")
     options = parser.parse_args()
     tagwrt = os.path.abspath(options.tagwrt)
     os.makedirs(options.work, exist_ok=True)
@@ -174,6 +217,10 @@ def main():
             d, c = pair("dd if=%s of=%s bs=64K status=none" % (source, out),
                         "cat %s > %s" % (source, copy), options.runs)
             rows.append(("dd, to a file, vs cat", d, c, ""))
+    for way in block_ways():
+        t, c = pair("TAGWRT_BLOCK_WAY=%s %s %s,/dev/null" % (way, tagwrt, big),
+                    "cat %s > /dev/null" % big, options.runs)
+        rows.append(("realistic, %s way, /dev/null" % way, t, c, ""))
     # Many small files in one process each: what a build with a jobfile does.
     # Named from their folder: the command must stay below the length of
     # one argument (128 KiB on Linux).
@@ -190,14 +237,27 @@ def main():
     windows = windows_row(options, options.work)
     if windows:
         rows.append(windows)
+    if options.against:
+        sha, earlier = build_commit(options.against, options.work)
+        check_no_errors(earlier, big)
+        ways = [""] + (["avx2"] if "avx512" in block_ways() else [])
+        for way in ways:
+            now = ("TAGWRT_BLOCK_WAY=%s " % way if way else "") + tagwrt
+            name = "vs %s%s" % (sha[:7], ", avx2 way" if way else "")
+            t, c = pair("%s %s,/dev/null" % (now, big), "%s %s,/dev/null" % (earlier, big),
+                        options.runs)
+            rows.append(("%s, /dev/null" % name, t, c, "0.9x"))
+            t, c = pair("%s %s,%s" % (now, big, out), "%s %s,%s" % (earlier, big, copy),
+                        options.runs)
+            rows.append(("%s, to a file" % name, t, c, ""))
     for path in (out, copy):
         os.remove(path)
 
-    print("%d MiB sources, median of %d runs, alternating; the floor is cat, or dd"
-          % (options.size, options.runs))
-    print(("%-28s %10s %10s %8s %8s" % ("", "tagwrt s", "floor s", "ratio", "target")).rstrip())
+    print("%d MiB sources, median of %d runs, alternating; the floor is cat, dd, cp"
+          " or the earlier build" % (options.size, options.runs))
+    print(("%-34s %10s %10s %8s %8s" % ("", "tagwrt s", "floor s", "ratio", "target")).rstrip())
     for name, t, c, target in rows:
-        print(("%-28s %10.3f %10.3f %7.2fx %8s" % (name, t, c, t / c, target)).rstrip())
+        print(("%-34s %10.3f %10.3f %7.2fx %8s" % (name, t, c, t / c, target)).rstrip())
     # To a file as well: there the output is written by a second thread.
     for where, destination in (("/dev/null", "/dev/null"), ("a file", out)):
         memory = [(name, peak_memory([tagwrt, path + "," + destination]))
