@@ -86,6 +86,18 @@ def large_file_cases():
     return rows
 
 
+def refused_then_closed(count):
+    """Each refused destination closes its source: with few descriptors, a
+    file after many refusals still opens."""
+    args = ["a.src,a.src"] * count + ["b.src"]
+    return Case("a source whose destination is refused is closed: %d refusals with 16"
+                " descriptors" % count, args, files={"a.src": SRC, "b.src": SRC},
+                open_files_limit=16,
+                stderr=BANNER + (progress("a.src", "a.src") + CANT_OPEN_OUTPUT) * count
+                + translated("b.src", "b.asm") + report(2),
+                status=1, want_files={"b.asm": b"?01: nop\n\tjmp ?01\n"})
+
+
 def many_files(count):
     names = ["f%03d.src" % n for n in range(count)]
     return Case("every file is closed after it: %d files with 64 descriptors" % count,
@@ -142,6 +154,11 @@ CASES = [
     Case("a directory is no source", ["d", "d,x"], setup=make_directory("d"),
          stderr=BANNER + progress("d", "d.asm") + CANT_OPEN_SOURCE
          + progress("d", "x") + CANT_OPEN_SOURCE + report(1), status=1),
+    Case("standard input that is a directory is no source", [".,x", "."],
+         setup=make_directory("d"), stdin_from="d",
+         stderr=BANNER + (progress(".", "x") + CANT_OPEN_SOURCE
+                          + progress(".", ".") + CANT_OPEN_SOURCE) + report(1),
+         status=1, platforms=LINUX),
     Case("destination in a missing directory is skipped", ["a.src,no/a.asm", "a.src"],
          files={"a.src": SRC}, want_files={"a.asm": ASM},
          stderr=BANNER + progress("a.src", "no/a.asm") + CANT_OPEN_OUTPUT
@@ -163,6 +180,7 @@ CASES = [
                    setup=symbolic_link),
     refused_output("same file as redirected standard input", [".,a.src"], "a.src",
                    stdin_from="a.src"),
+    refused_then_closed(40),
     refused_output("same file as standard output", ["a.src,."], ".",
                    stdout_to="a.src", stdout_append=True),
     Case("derived name that is the source itself", [LONG], files={LONG: SRC},

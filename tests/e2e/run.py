@@ -125,12 +125,14 @@ def run_case(case, command, platform):
         if drops_root(case):
             os.chmod(folder, 0o777)
         before = read_tree(folder)
-        stdin_file = stdout_file = None
+        stdout_file = None
         streams = {"input": case.stdin} if case.stdin is not None else {
             "stdin": subprocess.DEVNULL}
+        stdin_descriptor = None
         if case.stdin_from:
-            stdin_file = open(os.path.join(folder, case.stdin_from), "rb")
-            streams = {"stdin": stdin_file}
+            # A descriptor, not a Python file: a directory may be one too.
+            stdin_descriptor = os.open(os.path.join(folder, case.stdin_from), os.O_RDONLY)
+            streams = {"stdin": stdin_descriptor}
         stdout = subprocess.PIPE
         if case.stdout_closed:
             # A pipe whose reader has gone: every write to it fails.
@@ -149,9 +151,10 @@ def run_case(case, command, platform):
         except subprocess.TimeoutExpired:
             return ["timed out after %d s\n" % case.timeout]
         finally:
-            for f in (stdin_file, stdout_file):
-                if f:
-                    f.close()
+            if stdin_descriptor is not None:
+                os.close(stdin_descriptor)
+            if stdout_file:
+                stdout_file.close()
         want_stdout = as_written_on(platform, case.stdout)
         want_stderr = as_written_on(platform, case.stderr)
         if want_stdout is not None and stdout is subprocess.PIPE and \

@@ -18,9 +18,11 @@ come out:
 - a failed write or close of a destination: "Output file write error!
   Aborting...", status 1, every earlier file complete, the faulty one a
   prefix of its translation, no later one written;
-- a failed read of a source: the diagnostic "name(line): Read error", the
-  file counted with 1 error, status 1, its destination a prefix of the
-  translation, every other file as in the clean run;
+- a failed read of a source: the diagnostic "name(line): Read error" for
+  the line the failed read was to go on with (the bytes the reads before
+  it gave end in that line), the file counted with 1 error, status 1, its
+  destination a prefix of the translation, every other file as in the
+  clean run;
 - a failed open of a source or a destination: its progress-line text, the
   file skipped, status 1, every other file as in the clean run;
 - a failed open or read of a jobfile: its fatal message, status 1, every
@@ -72,10 +74,14 @@ class Scenario:
 SMALL = source(20)
 # About 1.7 MiB: the writer thread hands on several runs.
 LARGE = source(5000) + b"\tmov eax, [ebx+4]\t; no marker here\n" * 45000
+# Comments that go on over several reads, and code lines between them.
+LONG_COMMENTS = (source(3) + b"\tnop\t; " + b"c" * 300000 + b"\n" + source(3)
+                 + b"; " + b"d" * 200000 + b"\n" + source(3))
 
 SCENARIOS = [
     Scenario("a small file", ["a.src"], {"a.src": SMALL}),
     Scenario("a large file", ["big.src"], {"big.src": LARGE}),
+    Scenario("long comment lines", ["long.src"], {"long.src": LONG_COMMENTS}),
     Scenario("standard output", ["a.src,."], {"a.src": SMALL}),
     Scenario("standard input and output", ["."], {"in.src": SMALL}, stdin="in.src"),
     Scenario("several files and a jobfile", ["@jobs", "s=300", "c.src"],
@@ -92,6 +98,7 @@ class Run:
     stderr: bytes
     files: Dict[str, bytes]
     injected: List[str]  # the log lines of the calls that were made to fail
+    traced: List[str]    # every log line
 
 
 def read_folder(folder):
@@ -144,7 +151,7 @@ def run(tagwrt, scenario, paths=(), kind=None, k=0, errno="EIO"):
                 lines = f.read().splitlines()
         files = read_folder(folder)
     return Run(status, stdout, stderr, files,
-               [l for l in lines if "(INJECTED)" in l]), len(lines)
+               [l for l in lines if "(INJECTED)" in l], lines), len(lines)
 
 
 @dataclass
@@ -253,7 +260,23 @@ def expect_skipped(clean, got, specs, i, text):
     return problems + check_files(clean, got, specs, others, absent=[i])
 
 
-def expect_read_error(clean, got, specs, i):
+READ_RESULT = re.compile(r"\bread\(.*\) = (\d+)$")
+
+
+def line_of_failed_read(got, content):
+    """The line that the bytes read before the failed read end in, as the
+    trace of the reads tells: the one the reading was in."""
+    done = 0
+    for line in got.traced:
+        if "(INJECTED)" in line:
+            break
+        match = READ_RESULT.search(line)
+        if match:
+            done += int(match.group(1))
+    return 1 + content[:done].count(b"\n")
+
+
+def expect_read_error(clean, got, specs, i, content):
     """The reading stops at the error, so the forward references still open
     there are reported after it, as at the end of any file."""
     spec = specs[i]
@@ -266,6 +289,10 @@ def expect_read_error(clean, got, specs, i):
     if not match:
         problems.append("stdout %r" % got.stdout[-300:])
     count = 1 + (match.group(2).count(b"\n") if match else 0)
+    line = line_of_failed_read(got, content)
+    if match and int(match.group(1)) != line:
+        problems.append("read error reported at line %s, wanted %d" % (
+            match.group(1).decode(), line))
     head = PROGRESS.match(clean.stderr, spec.begins).group(0)[:-len(b"No errors\n")]
     result = b"%d error%s\n" % (count, b" " if count == 1 else b"s")
     want = clean.stderr[:spec.begins] + head + result + clean.stderr[spec.ends:]
@@ -284,7 +311,7 @@ def expect_read_error(clean, got, specs, i):
     return problems + check_files(clean, got, specs, others, prefix=[i])
 
 
-def judge(clean, got, specs, target, kind, looking_ahead):
+def judge(clean, got, specs, target, kind, looking_ahead, files):
     if isinstance(got.status, str):
         return [got.status]
     if b"Sanitizer" in got.stderr or b"runtime error:" in got.stderr:
@@ -301,7 +328,7 @@ def judge(clean, got, specs, target, kind, looking_ahead):
     if role == "source" and kind == "openat":
         return expect_skipped(clean, got, specs, target.spec, b"Can't open source\n")
     if role == "source":
-        return expect_read_error(clean, got, specs, target.spec)
+        return expect_read_error(clean, got, specs, target.spec, files[target.path])
     argument = ("\n%s jobfile: @%s\n" % (
         "Can't open" if kind == "openat" else "Error reading", target.path)).encode()
     return jobfile_fatal(clean, got, specs, argument)
@@ -329,7 +356,7 @@ def sweep(tagwrt, scenario, injected):
                     if got.injected:
                         injected[kind] += 1
                     for problem in judge(clean, got, specs, target, kind,
-                                         k <= look_ahead):
+                                         k <= look_ahead, scenario.files):
                         problems.append("%s %s #%d of %s %s: %s" % (
                             target.role, target.path, k, kind, errno, problem))
     return problems
