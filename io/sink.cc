@@ -1,5 +1,7 @@
 #include "io/sink.h"
 
+#include <utility>
+
 #include "io/stream_kind.h"
 
 #if defined(__GLIBC__)
@@ -12,24 +14,10 @@
 namespace tagwrt {
 namespace {
 
+// Every write of either thread. Each function here answers true when all
+// went well.
 bool write_all(std::FILE* stream, const char* bytes, std::size_t size) {
   return std::fwrite(bytes, 1, size, stream) == size;
-}
-
-bool end_writer(Sink& sink);
-
-// A write of the main thread: when it fails, the writer is ended too.
-bool write_or_end(Sink& sink, const char* bytes, std::size_t size) {
-  if (write_all(sink.stream, bytes, size)) return true;
-  end_writer(sink);
-  return false;
-}
-
-// Writes what is gathered straight to the stream and empties the buffer.
-bool write_gathered(Sink& sink) {
-  const bool written = write_or_end(sink, sink.buffer.data(), sink.used);
-  sink.used = 0;
-  return written;
 }
 
 }  // namespace
@@ -78,30 +66,33 @@ bool is_running(const Sink& sink) {
   return sink.writer != nullptr && sink.writer->thread.joinable();
 }
 
-// Waits until the writer is idle; returns whether a write failed.
-bool wait_for_writer(WriterThread& writer) {
+// Waits until the writer is idle.
+bool all_written(WriterThread& writer) {
   std::unique_lock<std::mutex> hold(writer.lock);
   writer.changed.wait(hold, [&] { return writer.waiting_size == 0; });
-  return writer.failed;
+  return !writer.failed;
 }
 
-// Ends the writer once it is idle; returns whether every write succeeded.
+// Ends the writer once it is idle.
 bool stop_writer(WriterThread& writer) {
-  wait_for_writer(writer);
+  const bool written = all_written(writer);
   {
     std::lock_guard<std::mutex> hold(writer.lock);
     writer.stop = true;
   }
   writer.changed.notify_all();
   writer.thread.join();
-  return !writer.failed;
+  return written;
 }
 
-// Waits until everything handed on is written; a failed write ends the
-// writer.
+bool stop_running_writer(Sink& sink) {
+  return !is_running(sink) || stop_writer(*sink.writer);
+}
+
+// Waits until everything handed on is written; a failed write stops the
+// writer, so that the caller may end the process at once.
 bool settle(Sink& sink) {
-  if (!is_running(sink)) return true;
-  if (!wait_for_writer(*sink.writer)) return true;
+  if (!is_running(sink) || all_written(*sink.writer)) return true;
   stop_writer(*sink.writer);
   return false;
 }
@@ -127,29 +118,9 @@ WriterThread* running_writer(Sink& sink) {
   return sink.writer.get();
 }
 
-// Hands the full buffer on, to the writer or straight to the stream.
-bool hand_on(Sink& sink) {
-  if (sink.used == 0) return true;
-  WriterThread* writer = running_writer(sink);
-  if (writer == nullptr) return write_gathered(sink);
-  if (!settle(sink)) return false;
-  {
-    std::lock_guard<std::mutex> hold(writer->lock);
-    streaming_copy(writer->waiting.data(), sink.buffer.data(), sink.used);
-    writer->waiting_size = sink.used;
-  }
-  writer->changed.notify_all();
-  sink.used = 0;
-  return true;
-}
-
-bool end_writer(Sink& sink) {
-  return !is_running(sink) || stop_writer(*sink.writer);
-}
-
 }  // namespace
 
-void StopWriter::operator()(WriterThread* writer) const {
+void FreeWriter::operator()(WriterThread* writer) const {
   if (writer->thread.joinable()) stop_writer(*writer);
   delete writer;
 }
@@ -160,17 +131,46 @@ struct WriterThread {};
 
 namespace {
 
+bool stop_running_writer(Sink&) { return true; }
 bool settle(Sink&) { return true; }
-
-bool hand_on(Sink& sink) { return write_gathered(sink); }
-
-bool end_writer(Sink&) { return true; }
 
 }  // namespace
 
-void StopWriter::operator()(WriterThread* writer) const { delete writer; }
+void FreeWriter::operator()(WriterThread* writer) const { delete writer; }
 
 #endif
+
+namespace {
+
+// A write of the translation's own thread; a failed one stops the writer
+// too.
+bool write_now(Sink& sink, const char* bytes, std::size_t size) {
+  if (write_all(sink.stream, bytes, size)) return true;
+  stop_running_writer(sink);
+  return false;
+}
+
+// Hands everything gathered on, to the writer or straight to the stream,
+// and empties the buffer.
+bool hand_on(Sink& sink) {
+  if (sink.used == 0) return true;
+  const std::size_t size = std::exchange(sink.used, 0);
+#if defined(__GLIBC__)
+  if (WriterThread* writer = running_writer(sink)) {
+    if (!settle(sink)) return false;
+    {
+      std::lock_guard<std::mutex> hold(writer->lock);
+      streaming_copy(writer->waiting.data(), sink.buffer.data(), size);
+      writer->waiting_size = size;
+    }
+    writer->changed.notify_all();
+    return true;
+  }
+#endif
+  return write_now(sink, sink.buffer.data(), size);
+}
+
+}  // namespace
 
 void open_sink(Sink& sink, std::FILE* stream) {
   sink.stream = stream;
@@ -181,7 +181,7 @@ void open_sink(Sink& sink, std::FILE* stream) {
 bool sink_put_long(Sink& sink, std::string_view text) {
   if (!hand_on(sink)) return false;
   if (text.size() >= SINK_BUFFER_SIZE) {  // a long prefix, say
-    return settle(sink) && write_or_end(sink, text.data(), text.size());
+    return settle(sink) && write_now(sink, text.data(), text.size());
   }
   std::memcpy(sink.buffer.data(), text.data(), text.size());
   sink.used = text.size();
@@ -190,12 +190,13 @@ bool sink_put_long(Sink& sink, std::string_view text) {
 
 bool sink_flush(Sink& sink) {
   if (!settle(sink)) return false;
-  if (sink.used == 0) return true;  // also once the stream is closed
-  return write_gathered(sink);
+  // Straight to the stream: the writer is idle, and stays so.
+  const std::size_t size = std::exchange(sink.used, 0);
+  return size == 0 || write_now(sink, sink.buffer.data(), size);
 }
 
 bool close_sink(Sink& sink) {
-  const bool flushed = sink_flush(sink) && end_writer(sink);
+  const bool flushed = sink_flush(sink) && stop_running_writer(sink);
   std::FILE* stream = sink.stream;
   sink.stream = nullptr;
   const bool closed =

@@ -34,7 +34,8 @@ inline constexpr std::size_t SINK_BUFFER_SIZE = 262144;
 inline constexpr std::size_t SINK_SHORT = 64;
 
 struct WriterThread;  // sink.cc
-struct StopWriter {
+// Stops a running writer, then frees it.
+struct FreeWriter {
   void operator()(WriterThread* writer) const;
 };
 
@@ -44,7 +45,7 @@ struct Sink {
   bool in_background = false;  // full runs go to the writer thread
   // Made when first needed; stopped, joined and freed with the sink, which
   // the driver's run record holds to process exit, a fatal one included.
-  std::unique_ptr<WriterThread, StopWriter> writer;
+  std::unique_ptr<WriterThread, FreeWriter> writer;
   // Not cleared: nothing is read from it that was not written, and pages
   // that are never written cost no memory.
   alignas(STREAMING_ALIGNMENT) std::array<char, SINK_BUFFER_SIZE> buffer;

@@ -2,9 +2,9 @@
 
 #include <array>
 #include <bit>
+#include <cstring>
 
 #include "translate/fast/block_way.h"
-#include "translate/fast/byte_search.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -174,22 +174,41 @@ masks_avx512(const char* bytes) {
 
 #endif
 
+// The words way: eight bytes in a 64-bit word, read so that the lowest
+// byte comes first, and a mask with the high bit set in every byte that
+// matches.
+constexpr std::uint64_t ONES = 0x0101010101010101;
+constexpr std::uint64_t HIGHS = 0x8080808080808080;
+
+constexpr std::uint64_t every_byte(unsigned char ch) { return ONES * ch; }
+
+// The high bit of every zero byte of x, and of no other: no carry crosses
+// a byte, so a byte of 0x80 or above is never taken for a zero.
+std::uint64_t exact_zero_bytes(std::uint64_t x) {
+  constexpr std::uint64_t LOWS = ~HIGHS;
+  return ~(((x & LOWS) + LOWS) | x | LOWS);
+}
+
+std::uint64_t load_lowest_first(const char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) {
+    word = __builtin_bswap64(word);
+  }
+  return word;
+}
+
 // A word's mask (high bit of each matching byte) as eight bits.
 std::uint64_t gather(std::uint64_t mask) {
   return ((mask >> 7) * 0x0102040810204080) >> 56;
 }
 
 BlockMasks masks_by_words(const char* bytes) {
-  using namespace byte_search;
   BlockMasks masks{};
   for (int part = 0; part < 8; ++part) {
-    std::uint64_t x = load(bytes + 8 * part);
+    const std::uint64_t x = load_lowest_first(bytes + 8 * part);
     // Byte i of before is the byte before byte i of x.
-    std::uint64_t before = load(bytes + 8 * part - 1);
-    if constexpr (!WORDS_WORK) {
-      x = __builtin_bswap64(x);
-      before = __builtin_bswap64(before);
-    }
+    const std::uint64_t before = load_lowest_first(bytes + 8 * part - 1);
     const auto match = [](std::uint64_t word, unsigned char ch) {
       return exact_zero_bytes(word ^ every_byte(ch));
     };
