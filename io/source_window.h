@@ -20,7 +20,7 @@
 
 namespace tagwrt {
 
-inline constexpr std::size_t WINDOW_SIZE = 131072;
+inline constexpr std::size_t WINDOW_SIZE = 32768;
 
 struct SourceWindow {
   std::FILE* stream = nullptr;

@@ -1,15 +1,14 @@
 """What text mode does to the bytes. On Linux it converts nothing: CR and
 Ctrl-Z are ordinary bytes. On Windows reading turns CR LF into a newline,
-even where the pair is split between two reads of the 131072-byte window,
+even where the pair is split between two reads of the 32768-byte buffer,
 passes a lone CR, and stops at Ctrl-Z; writing turns each newline into
 CR LF (the runner converts the expected bytes for that)."""
 from case import (BANNER, CANT_OPEN_SOURCE, LINUX, WINDOWS, Case, one_source,
                   progress, report, translated)
 
 UNDEFINED = "Reference to undefined label"
-# 26213 lines of five bytes and six more: the CR of the next line end is
-# byte 131071, the last of the first read.
-BEFORE_BOUNDARY = b"nop\r\n" * 26213 + b"nop ^1"
+# 6553 lines of five bytes: the CR of the next line end is byte 32767.
+BEFORE_BOUNDARY = b"nop\r\n" * 6553 + b"^1"
 
 
 def one(name, source, destination, platforms, lines=(), counter=1):
@@ -21,7 +20,7 @@ CASES = [
         b"?01:\r\n\tjmp ?01\r\n", ("linux", "windows"), counter=2),
     one("a CR LF split across two reads is one newline",
         BEFORE_BOUNDARY + b"\r\n\tjmp <1\r\n",
-        b"nop\n" * 26213 + b"nop ?01\n\tjmp ?01\n", WINDOWS, counter=2),
+        b"nop\n" * 6553 + b"?01\n\tjmp ?01\n", WINDOWS, counter=2),
     one("a lone CR in code and comment passes", b"a\rb ^1 ; c\rd <2\r\n",
         b"a\rb ?01 ; c\rd <2\n", WINDOWS, counter=2),
 
