@@ -16,13 +16,15 @@
 #include <string>
 #include <string_view>
 
+#include "io/source_window.h"
+#include "translate/context.h"
 #include "translate/fast/block_masks.h"
 #include "translate/fast/line_runs.h"
 
 namespace {
 
-constexpr std::size_t WINDOW = 32768;
-constexpr std::size_t LINE_LIMIT = 512;
+constexpr std::size_t WINDOW = tagwrt::WINDOW_SIZE;
+constexpr std::size_t LINE_LIMIT = tagwrt::LINE_LIMIT;
 
 // Runs one pass, keeps the shortest time in best, and returns what the pass
 // saw (so that the compiler cannot drop its work).

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "driver/file_identity.h"
+#include "io/file_identity.h"
 #include "translate/fatal.h"
 
 namespace tagwrt {

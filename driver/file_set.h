@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <set>
 
-#include "driver/file_identity.h"
+#include "io/file_identity.h"
 
 namespace tagwrt {
 

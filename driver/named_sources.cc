@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "driver/arguments.h"
-#include "driver/file_identity.h"
+#include "io/file_identity.h"
 #include "driver/filespec.h"
 #include "driver/options.h"
 

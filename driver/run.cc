@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "driver/file_identity.h"
+#include "io/file_identity.h"
 #include "driver/named_sources.h"
 #include "driver/options.h"
 #include "translate/fatal.h"

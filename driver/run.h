@@ -15,9 +15,6 @@
 
 namespace tagwrt {
 
-// Every source, standard input included, is read through this buffer.
-inline constexpr std::size_t READ_BUFFER_SIZE = 32768;
-
 struct Run {
   TranslationContext context;
   SourceWindow window;  // the source of each file in turn
@@ -25,7 +22,9 @@ struct Run {
   ArgumentStream arguments;
   WriteGuard guard;  // the files no destination may be
   FileNameBuffer derived_name{};
-  std::array<char, READ_BUFFER_SIZE> read_buffer;  // filled by the stream
+  // Installed as the stream buffer of every source, standard input
+  // included; the window reads the same amounts itself, so it stays empty.
+  std::array<char, WINDOW_SIZE> read_buffer;
   bool stdin_buffered = false;  // the buffer may go on stdin only once
   int exit_status = 0;          // 1 once a file had errors or was skipped
 };

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <map>
 
-#include "driver/file_identity.h"
+#include "io/file_identity.h"
 #include "driver/file_set.h"
 
 namespace tagwrt {

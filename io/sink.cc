@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "io/stream_kind.h"
+#include "io/file_identity.h"
 
 #if defined(__GLIBC__)
 #include <condition_variable>

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "io/stream_kind.h"
+#include "io/file_identity.h"
 
 #if defined(_WIN32)
 #include <io.h>

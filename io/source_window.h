@@ -20,6 +20,8 @@
 
 namespace tagwrt {
 
+// The most each read takes: the size of the read buffer that every source is
+// read in.
 inline constexpr std::size_t WINDOW_SIZE = 32768;
 
 struct SourceWindow {

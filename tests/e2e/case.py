@@ -1,5 +1,6 @@
 """One end-to-end case, and the console texts most cases expect."""
 import os
+import sys
 from dataclasses import dataclass, field
 from typing import Callable, Dict, List, Optional, Tuple
 
@@ -34,7 +35,17 @@ class Case:
     platforms: Tuple[str, ...] = ("linux", "windows")
 
 
-BANNER = b"\nTagwright, vers 1.15\n\n"
+def expected_version():
+    """The version the tool must report, as CMake knows it: ctest passes it
+    in TAGWRT_VERSION."""
+    version = os.environ.get("TAGWRT_VERSION")
+    if not version:
+        sys.exit("TAGWRT_VERSION is not set: run the test through ctest, or set it"
+                 " to the version of project() in CMakeLists.txt")
+    return version.encode()
+
+
+BANNER = b"\nTagwright, vers " + expected_version() + b"\n\n"
 NO_ERRORS = b"No errors\n"
 CANT_OPEN_SOURCE = b"Can't open source\n"
 CANT_OPEN_OUTPUT = b"Can't open output\n"

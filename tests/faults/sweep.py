@@ -46,10 +46,11 @@ import tempfile
 from dataclasses import dataclass, field
 from typing import Dict, List, Optional
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from case import WRITE_ERROR  # noqa: E402
+
 ERRNOS = ("ENOSPC", "EIO", "EPIPE", "EFBIG")
 TIMEOUT = 30
-BANNER = b"\nTagwright, vers 1.15\n\n"
-WRITE_ERROR = b"Output file write error!  Aborting...\n"
 REPORT = re.compile(rb"\nNext substitution value: \d+\n")
 PROGRESS = re.compile(rb"    (.*?) -> (.*?)    (No errors\n)")
 STRACE_NOTE = re.compile(rb"\A(strace: Requested path .* resolved into .*\n)*")

@@ -14,7 +14,7 @@
 // end in the block of their events or the next, and a block whose lines all
 // do is walked without further questions. In any other block each event
 // looks up its line's code end; where that is not in reach or not allowed,
-// the run stops at the start of the line, which then goes the plain way.
+// the walk stops at the start of the line, which then goes the plain way.
 // All events of a line find the same code end, so no line is ever left half
 // done. A line without events that reaches the limit is caught block by
 // block. Counted in bytes as they stand, an escaped ";" counts twice, so a
@@ -34,12 +34,13 @@
 namespace tagwrt {
 namespace {
 
-// Blocks whose masks are found at a time: where a run stops early, the
+// Blocks whose masks are found at a time: where a walk stops early, the
 // masks found beyond that point are thrown away.
 constexpr std::size_t CHUNK_BLOCKS = 16;
 constexpr std::size_t NO_LIMIT = ~std::size_t{0};
 
-struct Run {
+// Where the walk through a run of lines stands.
+struct Walk {
   std::string_view bytes;  // whole lines: the last byte is a newline
   // The farthest a code part's end (its newline or ";") may stand from the
   // start of its line: one less than the characters it may hold.
@@ -51,7 +52,7 @@ struct Run {
   // Where that line's code part must end at the latest, while it is open.
   std::size_t code_limit = 0;
   std::size_t not_a_marker = std::string_view::npos;  // right after a digit
-  std::size_t stop = 0;             // where the run ends: a line start
+  std::size_t stop = 0;             // where the walk ends: a line start
   std::uint32_t stop_newlines = 0;  // in bytes before stop
   RunEnd end = RunEnd::ALL;
   RunEvent* events = nullptr;  // where the next event goes
@@ -60,20 +61,20 @@ struct Run {
 
 // The newlines of bytes before a place in the block, given those of the
 // block that stand before it.
-std::uint32_t newlines_before(const Run& run, std::uint64_t in_block) {
-  return run.newlines + static_cast<std::uint32_t>(std::popcount(in_block));
+std::uint32_t newlines_before(const Walk& walk, std::uint64_t in_block) {
+  return walk.newlines + static_cast<std::uint32_t>(std::popcount(in_block));
 }
 
-bool stop_at(Run& run, std::size_t line_start, std::uint32_t newlines,
+bool stop_at(Walk& walk, std::size_t line_start, std::uint32_t newlines,
              RunEnd end = RunEnd::PLAIN) {
-  run.stop = line_start;
-  run.stop_newlines = newlines;
-  run.end = end;
+  walk.stop = line_start;
+  walk.stop_newlines = newlines;
+  walk.end = end;
   return false;
 }
 
-void record(Run& run, std::size_t at, std::uint32_t newlines) {
-  *run.events++ = RunEvent{static_cast<std::uint32_t>(at), newlines};
+void record(Walk& walk, std::size_t at, std::uint32_t newlines) {
+  *walk.events++ = RunEvent{static_cast<std::uint32_t>(at), newlines};
 }
 
 // The masks of count blocks from block first on. The masks look at the
@@ -103,48 +104,48 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
 }
 
 // Records the event at `at` in the code part of a line; newlines_below
-// marks the newlines of its block before it. Returns false where the run
+// marks the newlines of its block before it. Returns false where the walk
 // stops: a line that opens with "^!" goes the plain way. An escaped ";" and
 // an escaped marker both lose their backslash, and take the same way.
-[[gnu::always_inline]] inline bool take_event(Run& run, std::size_t at,
+[[gnu::always_inline]] inline bool take_event(Walk& walk, std::size_t at,
                                               std::uint64_t newlines_below) {
-  const std::string_view bytes = run.bytes;
+  const std::string_view bytes = walk.bytes;
   const char ch = bytes[at];
   const bool semicolon = ch == ';';  // events hold only escaped ones
-  // The byte after the event is there: the run ends in a newline.
+  // The byte after the event is there: the walk ends in a newline.
   const unsigned digit = static_cast<unsigned char>(bytes[at + 1]) - '0';
-  if (!semicolon && (digit > 9 || at == run.not_a_marker)) [[unlikely]] {
-    // "^!" opens a scope line, at the start of the run or after a newline.
+  if (!semicolon && (digit > 9 || at == walk.not_a_marker)) [[unlikely]] {
+    // "^!" opens a scope line, at the start of the walk or after a newline.
     if (ch == '^' && bytes[at + 1] == '!' &&
         (at == 0 || bytes[at - 1] == '\n')) {
-      return stop_at(run, at, newlines_before(run, newlines_below));
+      return stop_at(walk, at, newlines_before(walk, newlines_below));
     }
     return true;  // no marker here
   }
-  run.not_a_marker = semicolon ? run.not_a_marker : at + 2;
+  walk.not_a_marker = semicolon ? walk.not_a_marker : at + 2;
   // Only a marker needs its line, for a diagnostic.
   if (semicolon || (at > 0 && bytes[at - 1] == '\\')) {
-    record(run, at - 1, 0);
+    record(walk, at - 1, 0);
   } else {
-    record(run, at, newlines_before(run, newlines_below));
+    record(walk, at, newlines_before(walk, newlines_below));
   }
   return true;
 }
 
 // The events of a block where a line may break the rules: each is
 // recorded only once the end of its line's code part is found and allowed.
-[[gnu::always_inline]] inline bool walk_events_with_care(Run& run,
+[[gnu::always_inline]] inline bool walk_events_with_care(Walk& walk,
                                                          const BlockMasks& m,
                                                          const BlockMasks& next,
                                                          std::uint64_t events) {
-  const std::size_t base = run.block;
+  const std::size_t base = walk.block;
   const std::uint64_t stops = m.newline | m.code_end | m.high;
   for (; events != 0; events &= events - 1) {
     const int bit = std::countr_zero(events);
     const std::uint64_t below = (std::uint64_t{1} << bit) - 1;
     const std::uint64_t newlines_below = m.newline & below;
     const std::size_t line_start =
-        newlines_below == 0 ? run.line_start
+        newlines_below == 0 ? walk.line_start
                             : base + (64 - std::countl_zero(newlines_below));
     // The first stop from the event on ends its line's code part; an
     // invalid byte there refuses the line.
@@ -153,37 +154,37 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
     const std::size_t code_end = first != 0
                                      ? base + std::countr_zero(first)
                                      : base + BLOCK_BYTES + next.first_end;
-    if (code_end - line_start > run.last_end || (first & m.high) != 0) {
-      return stop_at(run, line_start, newlines_before(run, newlines_below));
+    if (code_end - line_start > walk.last_end || (first & m.high) != 0) {
+      return stop_at(walk, line_start, newlines_before(walk, newlines_below));
     }
-    if (!take_event(run, base + bit, newlines_below)) return false;
+    if (!take_event(walk, base + bit, newlines_below)) return false;
   }
   return true;
 }
 
-// Records the events of the block at run.block; next holds the masks of
-// the block after it (zero at the end). Returns false where the run stops.
-[[gnu::always_inline]] inline bool walk_block(Run& run, const BlockMasks& m,
+// Records the events of the block at walk.block; next holds the masks of
+// the block after it (zero at the end). Returns false where the walk stops.
+[[gnu::always_inline]] inline bool walk_block(Walk& walk, const BlockMasks& m,
                                               const BlockMasks& next) {
-  const std::size_t base = run.block;
+  const std::size_t base = walk.block;
   // Bit i: a code end stands before byte i in its line. Adding the code
   // ends to the bits that are not newlines carries from each one up to the
   // next newline: the carry into each bit is the answer.
   const std::uint64_t not_newline = ~m.newline;
   const std::uint64_t in_comment =
-      (not_newline + m.code_end + run.code_ended) ^ not_newline ^ m.code_end;
+      (not_newline + m.code_end + walk.code_ended) ^ not_newline ^ m.code_end;
   const std::uint64_t code_ended_after =
       (m.code_end | (in_comment & not_newline)) >> 63;
   const std::uint64_t events = m.event & ~in_comment;
   const std::size_t last_line_start =
-      m.newline == 0 ? run.line_start
+      m.newline == 0 ? walk.line_start
                      : base + (64 - std::countl_zero(m.newline));
 
   // The line from earlier blocks, still in its code part, may reach the
-  // limit here: its code must end by run.code_limit.
-  if (run.code_limit < base + BLOCK_BYTES &&
-      base + m.first_end > run.code_limit) {
-    return stop_at(run, run.line_start, run.newlines);
+  // limit here: its code must end by walk.code_limit.
+  if (walk.code_limit < base + BLOCK_BYTES &&
+      base + m.first_end > walk.code_limit) {
+    return stop_at(walk, walk.line_start, walk.newlines);
   }
   // Care is needed for an invalid byte in code, and when the code part of
   // the last line goes on past the block and does not end in the next one,
@@ -192,39 +193,39 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
   const bool last_line_open =
       (code_ended_after == 0) & ((m.newline >> 63) == 0);
   const bool next_end_allowed =
-      base + BLOCK_BYTES + next.first_end - last_line_start <= run.last_end;
+      base + BLOCK_BYTES + next.first_end - last_line_start <= walk.last_end;
   const bool with_care =
       ((events & m.high) != 0) | (last_line_open & !next_end_allowed);
 
   if (with_care) [[unlikely]] {
-    if (!walk_events_with_care(run, m, next, events)) return false;
+    if (!walk_events_with_care(walk, m, next, events)) return false;
   } else {
     for (std::uint64_t rest = events; rest != 0; rest &= rest - 1) {
       const int bit = std::countr_zero(rest);
       const std::uint64_t below = (std::uint64_t{1} << bit) - 1;
-      if (!take_event(run, base + bit, m.newline & below)) return false;
+      if (!take_event(walk, base + bit, m.newline & below)) return false;
     }
   }
 
-  run.line_start = last_line_start;
-  run.code_ended = code_ended_after;
-  run.code_limit =
-      code_ended_after != 0 ? NO_LIMIT : last_line_start + run.last_end;
-  run.newlines += static_cast<std::uint32_t>(std::popcount(m.newline));
-  run.block += BLOCK_BYTES;
+  walk.line_start = last_line_start;
+  walk.code_ended = code_ended_after;
+  walk.code_limit =
+      code_ended_after != 0 ? NO_LIMIT : last_line_start + walk.last_end;
+  walk.newlines += static_cast<std::uint32_t>(std::popcount(m.newline));
+  walk.block += BLOCK_BYTES;
   return true;
 }
 
-// Walks every block of run.bytes, finding masks a chunk at a time; the
+// Walks every block of walk.bytes, finding masks a chunk at a time; the
 // masks of the block after a chunk are found with it, for the look ahead.
-// The walk works on a copy of the run that the compiler can keep in
+// The walk works on a copy of its state that the compiler can keep in
 // registers.
-[[gnu::always_inline]] inline bool walk_blocks(Run& run) {
-  Run walk = run;
+[[gnu::always_inline]] inline bool walk_blocks(Walk& walk) {
+  Walk here = walk;
   const std::size_t blocks =
-      (walk.bytes.size() + BLOCK_BYTES - 1) / BLOCK_BYTES;
+      (here.bytes.size() + BLOCK_BYTES - 1) / BLOCK_BYTES;
   BlockMasks masks[CHUNK_BLOCKS + 1];
-  find_masks(walk.bytes, 0, std::min(blocks, CHUNK_BLOCKS + 1), masks);
+  find_masks(here.bytes, 0, std::min(blocks, CHUNK_BLOCKS + 1), masks);
   for (std::size_t first = 0;;) {
     const std::size_t count = std::min(CHUNK_BLOCKS, blocks - first);
     if (first + count == blocks) {
@@ -232,25 +233,25 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
     }
     for (std::size_t i = 0; i < count; ++i) {
       // A block holds at most one event a byte; with less room left the
-      // run pauses at the start of the line that reaches into the block.
-      if (walk.events_end - walk.events <
+      // walk pauses at the start of the line that reaches into the block.
+      if (here.events_end - here.events <
           static_cast<std::ptrdiff_t>(BLOCK_BYTES)) {
-        stop_at(walk, walk.line_start, walk.newlines, RunEnd::FULL);
-        run = walk;
+        stop_at(here, here.line_start, here.newlines, RunEnd::FULL);
+        walk = here;
         return false;
       }
-      if (!walk_block(walk, masks[i], masks[i + 1])) {
-        run = walk;
+      if (!walk_block(here, masks[i], masks[i + 1])) {
+        walk = here;
         return false;
       }
     }
     first += count;
     if (first == blocks) {
-      run = walk;
+      walk = here;
       return true;
     }
     masks[0] = masks[count];
-    find_masks(walk.bytes, first + 1,
+    find_masks(here.bytes, first + 1,
                std::min(CHUNK_BLOCKS, blocks - first - 1), masks + 1);
   }
 }
@@ -261,29 +262,29 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
 // with AVX2 and BMI short pieces move 32 bytes at a time and bit scans
 // take fewer instructions. The words way keeps the plainest build, so that
 // it is tried as a processor without any of that would run it.
-[[gnu::target("popcnt,avx2,bmi,bmi2")]] bool walk_blocks_avx2(Run& run) {
-  return walk_blocks(run);
+[[gnu::target("popcnt,avx2,bmi,bmi2")]] bool walk_blocks_avx2(Walk& walk) {
+  return walk_blocks(walk);
 }
 
-[[gnu::target("popcnt")]] bool walk_blocks_popcnt(Run& run) {
-  return walk_blocks(run);
+[[gnu::target("popcnt")]] bool walk_blocks_popcnt(Walk& walk) {
+  return walk_blocks(walk);
 }
 
-bool walk_the_way_chosen(Run& run) {
+bool walk_the_way_chosen(Walk& walk) {
   switch (block_way()) {
   case BlockWay::AVX512:
   case BlockWay::AVX2:
-    return walk_blocks_avx2(run);
+    return walk_blocks_avx2(walk);
   case BlockWay::SSE2:
-    if (__builtin_cpu_supports("popcnt")) return walk_blocks_popcnt(run);
+    if (__builtin_cpu_supports("popcnt")) return walk_blocks_popcnt(walk);
     break;
   case BlockWay::WORDS:
     break;
   }
-  return walk_blocks(run);
+  return walk_blocks(walk);
 }
 #else
-bool walk_the_way_chosen(Run& run) { return walk_blocks(run); }
+bool walk_the_way_chosen(Walk& walk) { return walk_blocks(walk); }
 #endif
 
 }  // namespace
@@ -296,20 +297,20 @@ void find_line_run(std::string_view bytes, std::size_t line_limit,
   line_run.event_count = 0;
   const std::size_t last_newline = bytes.rfind('\n');
   if (last_newline == bytes.npos) return;
-  Run run{.bytes = bytes.substr(0, last_newline + 1),
+  Walk walk{.bytes = bytes.substr(0, last_newline + 1),
           .last_end = line_limit - 2,
           .code_limit = line_limit - 2,
           .events = line_run.events,
           .events_end = line_run.events + RUN_EVENTS};
-  if (walk_the_way_chosen(run)) {
-    stop_at(run, run.bytes.size(), run.newlines, RunEnd::ALL);
+  if (walk_the_way_chosen(walk)) {
+    stop_at(walk, walk.bytes.size(), walk.newlines, RunEnd::ALL);
   }
   // Events at or past the stop belong to a line not taken.
-  std::size_t count = static_cast<std::size_t>(run.events - line_run.events);
-  while (count > 0 && line_run.events[count - 1].at >= run.stop) --count;
-  line_run.taken = run.stop;
-  line_run.newlines = run.stop_newlines;
-  line_run.end = run.end;
+  std::size_t count = static_cast<std::size_t>(walk.events - line_run.events);
+  while (count > 0 && line_run.events[count - 1].at >= walk.stop) --count;
+  line_run.taken = walk.stop;
+  line_run.newlines = walk.stop_newlines;
+  line_run.end = walk.end;
   line_run.event_count = count;
 }
 

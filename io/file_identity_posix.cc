@@ -1,7 +1,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "driver/file_identity.h"
+#include "io/file_identity.h"
 
 namespace tagwrt {
 namespace {

@@ -1,8 +1,8 @@
 // Questions about what an opened stream or a name really is. The answers
 // come from the operating system: file_identity_posix.cc and
 // file_identity_windows.cc answer them.
-#ifndef TAGWRT_DRIVER_FILE_IDENTITY_H_
-#define TAGWRT_DRIVER_FILE_IDENTITY_H_
+#ifndef TAGWRT_IO_FILE_IDENTITY_H_
+#define TAGWRT_IO_FILE_IDENTITY_H_
 
 #include <compare>
 #include <cstdint>
@@ -29,6 +29,13 @@ bool is_directory(std::FILE* stream);
 bool identify(std::FILE* stream, FileIdentity& identity);
 bool identify(const char* name, FileIdentity& identity);
 
+// True when the stream is a regular file on disk: reading it never waits
+// for anyone, and writing it may go on beside the work.
+inline bool is_regular_file(std::FILE* stream) {
+  FileIdentity identity;
+  return identify(stream, identity);
+}
+
 // True when two identities of the same file id may be on the same volume.
 bool same_volume(std::uint64_t a, std::uint64_t b);
 
@@ -48,4 +55,4 @@ inline bool same_file(const FileIdentity& a, const FileIdentity& b) {
 
 }  // namespace tagwrt
 
-#endif  // TAGWRT_DRIVER_FILE_IDENTITY_H_
+#endif  // TAGWRT_IO_FILE_IDENTITY_H_

@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-#include "driver/file_identity.h"
+#include "io/file_identity.h"
 
 namespace tagwrt {
 namespace {
@@ -33,8 +33,12 @@ bool ask(HANDLE handle, Answer& answer) {
   return true;
 }
 
+// A stream without a descriptor (a standard stream of a process started
+// without it) has no handle: _get_osfhandle would take it for a fault.
 HANDLE handle_of(std::FILE* stream) {
-  return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+  const int descriptor = _fileno(stream);
+  if (descriptor < 0) return INVALID_HANDLE_VALUE;
+  return reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
 }
 
 bool regular_file(const Answer& answer, FileIdentity& identity) {
