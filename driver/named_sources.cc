@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "driver/arguments.h"
-#include "io/file_identity.h"
 #include "driver/filespec.h"
 #include "driver/options.h"
+#include "io/file_identity.h"
 
 namespace tagwrt {
 namespace {

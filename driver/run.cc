@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string_view>
 
-#include "io/file_identity.h"
 #include "driver/named_sources.h"
 #include "driver/options.h"
+#include "io/file_identity.h"
 #include "translate/fatal.h"
 #include "translate/scanner.h"
 

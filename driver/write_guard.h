@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <map>
 
-#include "io/file_identity.h"
 #include "driver/file_set.h"
+#include "io/file_identity.h"
 
 namespace tagwrt {
 

@@ -298,10 +298,10 @@ void find_line_run(std::string_view bytes, std::size_t line_limit,
   const std::size_t last_newline = bytes.rfind('\n');
   if (last_newline == bytes.npos) return;
   Walk walk{.bytes = bytes.substr(0, last_newline + 1),
-          .last_end = line_limit - 2,
-          .code_limit = line_limit - 2,
-          .events = line_run.events,
-          .events_end = line_run.events + RUN_EVENTS};
+            .last_end = line_limit - 2,
+            .code_limit = line_limit - 2,
+            .events = line_run.events,
+            .events_end = line_run.events + RUN_EVENTS};
   if (walk_the_way_chosen(walk)) {
     stop_at(walk, walk.bytes.size(), walk.newlines, RunEnd::ALL);
   }
