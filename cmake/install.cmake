@@ -82,6 +82,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/clamp_times.cmake)
 
 # The RPM package, for Fedora and openSUSE (rpmbuild: Debian's rpm). Its
 # build time and file times come from SOURCE_DATE_EPOCH, and the build
