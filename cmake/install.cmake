@@ -85,8 +85,10 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/clamp_times.cmake)
 
 # The RPM package, for Fedora and openSUSE (rpmbuild: Debian's rpm). Its
-# build time and file times come from SOURCE_DATE_EPOCH, and the build
-# host is not recorded, so that one commit always gives the same package.
+# build time and file times come from SOURCE_DATE_EPOCH, the build host is
+# not recorded, and rpmbuild leaves the staged files as they are (cpack
+# has stripped the binary already), so that one commit always gives the
+# same package.
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
 set(CPACK_RPM_PACKAGE_LICENSE MIT)
 set(CPACK_RPM_PACKAGE_GROUP Development/Tools)
@@ -96,7 +98,8 @@ set(CPACK_RPM_SPEC_MORE_DEFINE "%define _buildhost reproducible
 %define use_source_date_epoch_as_buildtime 1
 %define clamp_mtime_to_source_epoch 1
 %define source_date_epoch_from_changelog 0
-%define _build_id_links none")
+%define _build_id_links none
+%define __os_install_post %{nil}")
 # Folders that the system's own packages own.
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
     /usr/share/bash-completion /usr/share/bash-completion/completions
