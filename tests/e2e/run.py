@@ -20,6 +20,7 @@ import os
 import re
 import resource
 import shlex
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -117,6 +118,18 @@ def limit_resources(case):
 
 
 def run_case(case, command, platform):
+    if drops_root(case):
+        # The build may lie in a folder only its owner can enter: nobody
+        # runs a copy of the tool from a folder anyone can.
+        with tempfile.TemporaryDirectory(prefix="tagwrt-e2e-tool-") as tools:
+            os.chmod(tools, 0o755)
+            copy = os.path.join(tools, os.path.basename(command[-1]))
+            shutil.copy2(command[-1], copy)
+            return run_case_in_folder(case, command[:-1] + [copy], platform)
+    return run_case_in_folder(case, command, platform)
+
+
+def run_case_in_folder(case, command, platform):
     problems = []
     with tempfile.TemporaryDirectory(prefix="tagwrt-e2e-") as folder:
         write_files(folder, case.files)
