@@ -16,7 +16,9 @@ class Case:
     stdin: Optional[bytes] = None          # None: /dev/null
     stdout: Optional[bytes] = b""          # None: not compared
     stderr: Optional[bytes] = b""          # None: not compared
-    status: int = 0
+    # None: 1 when a file has a result other than "No errors" or the run
+    # ends at once, else 0
+    status: Optional[int] = None
     # None: absent; ANY_CONTENT: present
     want_files: Dict[str, object] = field(default_factory=dict)
     setup: Optional[Callable[[str], None]] = None  # called with the folder
@@ -33,6 +35,22 @@ class Case:
     # stops at Ctrl-Z and writes each newline as CR LF; cases that show the
     # difference hold on one platform only.
     platforms: Tuple[str, ...] = ("linux", "windows")
+    # Standard error as fields, when results is given: the banner, for each
+    # (source, destination) or (source, destination, result) its progress
+    # line and result ("No errors" unless given), then the message that
+    # ends the run at once, or else the report of next_value.
+    results: Optional[List[tuple]] = None
+    next_value: int = 1
+    hex_report: bool = False
+    ends: bytes = b""
+
+    def __post_init__(self):
+        if self.results is not None:
+            self.stderr = console(self.results, self.next_value, self.hex_report, self.ends)
+        if self.status is None:
+            failed = self.ends or any(len(r) > 2 and r[2] != NO_ERRORS
+                                      for r in self.results or ())
+            self.status = 1 if failed else 0
 
 
 def expected_version():
@@ -76,6 +94,13 @@ def translated(source, destination, result=NO_ERRORS):
     return progress(source, destination) + result
 
 
+def console(results, next_value=1, hex_report=False, ends=b""):
+    """Standard error of a run: see Case.results."""
+    lines = b"".join(translated(*result) for result in results)
+    end = ends or (report_hex if hex_report else report)(next_value)
+    return BANNER + lines + end
+
+
 def diagnostics(name, *lines):
     """The separating newline, then one "name(line): message" per pair."""
     return b"\n" + b"".join(b"%s(%d): %s\n" % (name.encode("latin-1"), n, m.encode())
@@ -89,8 +114,8 @@ def one_source(name, source, destination, lines=(), counter=1,
     result = errors(len(lines)) if lines else NO_ERRORS
     return Case(name, ["t.src"], files={"t.src": source},
                 stdout=diagnostics("t.src", *lines) if lines else b"",
-                stderr=BANNER + translated("t.src", "t.asm", result) + report(counter),
-                status=1 if lines else 0, want_files={"t.asm": destination},
+                results=[("t.src", "t.asm", result)], next_value=counter,
+                want_files={"t.asm": destination},
                 platforms=platforms)
 
 

@@ -7,9 +7,8 @@ import random
 import subprocess
 import tempfile
 
-from case import (ANY_CONTENT, BANNER, CANT_OPEN_OUTPUT, LINUX, NO_ERRORS,
-                  WRITE_ERROR, Case, diagnostics, errors, progress, report,
-                  translated)
+from case import (ANY_CONTENT, CANT_OPEN_OUTPUT, LINUX, WRITE_ERROR, Case, diagnostics,
+                  errors)
 
 MIB = 1 << 20
 SRC = b"^1: jmp <1\n"
@@ -52,15 +51,15 @@ def memory_cases(command):
         words_limit = smallest_limit(command + ["@jobs"], {"jobs": b"x"}) + 4 * MIB
     return [
         Case("no memory for the copy of a prefix", ["@jobs"], files=prefix_job,
-             stderr=BANNER + b"\nNo room for new prefix!  Aborting...\n", status=1,
+             results=[], ends=b"\nNo room for new prefix!  Aborting...\n", status=1,
              address_space_limit=prefix_limit),
         Case("no memory for a long jobfile word", ["@jobs"], files=huge_job,
-             stderr=BANNER + b"\nOut of memory!  Aborting...\n", status=1,
+             results=[], ends=b"\nOut of memory!  Aborting...\n", status=1,
              address_space_limit=words_limit),
         Case("a 100 MiB line in 64 MiB of address space", ["long.src"],
              setup=lambda folder: write_long_line(folder, 100 * MIB),
              stdout=diagnostics("long.src", (1, "Line too long")),
-             stderr=BANNER + progress("long.src", "long.asm") + errors(1) + report(1),
+             results=[("long.src", "long.asm", errors(1))],
              status=1, want_files={"long.asm": b""}, address_space_limit=64 * MIB),
     ]
 
@@ -78,9 +77,10 @@ def junk(seed, size):
 def too_many_labels():
     lines = b"^1\n" * 65536
     written = b"".join(b"?%02d\n" % n for n in range(1, 65536))
-    return Case("more than 65535 labels in one run", ["many.src"], files={"many.src": lines},
+    return Case("more than 65535 labels in one run", ["many.src"],
+                                                      files={"many.src": lines},
                 stdout=diagnostics("many.src", (65536, "Too many labels")),
-                stderr=BANNER + progress("many.src", "many.asm") + errors(1) + report(0),
+                results=[("many.src", "many.asm", errors(1))], next_value=0,
                 status=1, want_files={"many.asm": written})
 
 
@@ -90,7 +90,7 @@ def same_file_cases():
         name = "y" * (length - 4) + ".asm"
         rows.append(Case("derived name of %d characters is the source" % length, [name],
                          files={name: SRC},
-                         stderr=BANNER + progress(name, name) + CANT_OPEN_OUTPUT + report(1),
+                         results=[(name, name, CANT_OPEN_OUTPUT)],
                          status=1))
     return rows
 
@@ -104,12 +104,12 @@ def cases(command):
     ] + [
         Case("NUL bytes pass in code and comments", ["zeros.src"],
              files={"zeros.src": b"\x00^1\x00;\x00<1\x00\n\x00"},
-             stderr=BANNER + translated("zeros.src", "zeros.asm") + report(2),
+             results=[("zeros.src", "zeros.asm")], next_value=2,
              want_files={"zeros.asm": b"\x00?01\x00;\x00<1\x00\n\x00"}),
         Case("a promise on line 69999 reported after 70000 lines", ["far.src"],
              files={"far.src": far},
              stdout=diagnostics("far.src", (69999, "Reference to undefined label")),
-             stderr=BANNER + progress("far.src", "far.asm") + errors(1) + report(2),
+             results=[("far.src", "far.asm", errors(1))], next_value=2,
              status=1, want_files={"far.asm": far.replace(b">1", b"?01")}),
         too_many_labels(),
     ] + full_file_cases() + closed_pipe_cases()
@@ -124,8 +124,8 @@ def full_file_cases():
         source = b"^1:\n" + b"\tjmp <1 ; again\n" * lines
         translation = b"?01:\n" + b"\tjmp ?01 ; again\n" * lines
         return Case(name, ["t.src"], files={"t.src": source},
-                    stderr=BANNER + progress("t.src", "t.asm") + WRITE_ERROR,
-                    status=1, want_files={"t.asm": translation[:limit]},
+                    results=[("t.src", "t.asm", b"")], ends=WRITE_ERROR,
+                    want_files={"t.asm": translation[:limit]},
                     file_size_limit=limit, platforms=LINUX)
     return [
         case("a full destination file, found while translating", 200000, MIB),
@@ -143,10 +143,10 @@ def closed_pipe_cases():
         Case("SIGPIPE: diagnostics to a pipe nobody reads, the run goes on",
              ["bad.src", "good.src"], files={"bad.src": bad, "good.src": b"^1 jmp <1\n"},
              stdout_closed=True,
-             stderr=BANNER + progress("bad.src", "bad.asm") + errors(100000)
-             + translated("good.src", "good.asm") + report(2), status=1,
+             results=[("bad.src", "bad.asm", errors(100000)), ("good.src", "good.asm")],
+             next_value=2,
              want_files={"bad.asm": b"jmp ", "good.asm": b"?01 jmp ?01\n"}),
         Case("SIGPIPE: a destination on a pipe nobody reads is a write error",
              ["good.src,."], files={"good.src": b"^1 jmp <1\n"}, stdout_closed=True,
-             stderr=BANNER + progress("good.src", ".") + WRITE_ERROR, status=1),
+             results=[("good.src", ".", b"")], ends=WRITE_ERROR),
     ]

@@ -2,9 +2,8 @@
 texts and exit status."""
 import os
 
-from case import (BANNER, CANT_OPEN_OUTPUT, CANT_OPEN_SOURCE, LINUX, NO_ERRORS,
-                  WRITE_ERROR, Case, diagnostics, errors, make_directory, progress,
-                  report, translated)
+from case import (CANT_OPEN_OUTPUT, CANT_OPEN_SOURCE, LINUX, WRITE_ERROR, Case,
+                  diagnostics, errors, make_directory)
 
 USAGE = (b"Usage: tagwrt [options] [@jobfile] srcfile[,destfile]...\n"
          b"\n"
@@ -21,15 +20,15 @@ LONG = "x" * 92 + ".asm"  # its derived name is itself
 
 def one_file(name, source_name, destination_name, args=None):
     return Case(name, args or [source_name], files={source_name: SRC},
-                stderr=BANNER + translated(source_name, destination_name) + report(2),
+                results=[(source_name, destination_name)], next_value=2,
                 want_files={destination_name: ASM})
 
 
 def refused_output(name, args, destination_name, **extra):
     """The destination is the source itself: nothing is opened or emptied."""
     return Case(name, args, files={"a.src": SRC},
-                stderr=BANNER + progress(args[0].split(",")[0], destination_name)
-                + CANT_OPEN_OUTPUT + report(1), status=1, **extra)
+                results=[(args[0].split(",")[0], destination_name, CANT_OPEN_OUTPUT)],
+                **extra)
 
 
 def read_only(name):
@@ -72,16 +71,15 @@ def large_file_cases():
         rows.append(Case("large files in one run, attempt %d" % attempt,
                          ["one.src", "free.src", "s=1", "two.src"],
                          files={"one.src": one, "free.src": free, "two.src": two},
-                         stderr=BANNER + translated("one.src", "one.asm")
-                         + translated("free.src", "free.asm")
-                         + translated("two.src", "two.asm") + report(40001),
+                         results=[("one.src", "one.asm"), ("free.src", "free.asm"),
+                                  ("two.src", "two.asm")], next_value=40001,
                          want_files={"one.asm": one_asm, "free.asm": free,
                                      "two.asm": two_asm}))
         rows.append(Case("labels longer than the output buffer, attempt %d" % attempt,
                          ["@jobs"],
                          files={"jobs": b"p=" + long_prefix + b" three.src",
                                 "three.src": three},
-                         stderr=BANNER + translated("three.src", "three.asm") + report(21),
+                         results=[("three.src", "three.asm")], next_value=21,
                          want_files={"three.asm": three_asm}))
     return rows
 
@@ -93,9 +91,8 @@ def refused_then_closed(count):
     return Case("a source whose destination is refused is closed: %d refusals with 16"
                 " descriptors" % count, args, files={"a.src": SRC, "b.src": SRC},
                 open_files_limit=16,
-                stderr=BANNER + (progress("a.src", "a.src") + CANT_OPEN_OUTPUT) * count
-                + translated("b.src", "b.asm") + report(2),
-                status=1, want_files={"b.asm": b"?01: nop\n\tjmp ?01\n"})
+                results=[("a.src", "a.src", CANT_OPEN_OUTPUT)] * count + [("b.src", "b.asm")],
+                next_value=2, want_files={"b.asm": b"?01: nop\n\tjmp ?01\n"})
 
 
 def many_files(count):
@@ -103,14 +100,14 @@ def many_files(count):
     return Case("every file is closed after it: %d files with 64 descriptors" % count,
                 names, files={name: b"^1: jmp <1\n" for name in names},
                 open_files_limit=64,
-                stderr=BANNER + b"".join(translated(name, name[:-4] + ".asm")
-                                         for name in names) + report(count + 1),
+                results=[(name, name[:-4] + ".asm") for name in names],
+                next_value=count + 1,
                 want_files={name[:-4] + ".asm": b"?%02d: jmp ?%02d\n" % (n + 1, n + 1)
                             for n, name in enumerate(names)})
 
 
 CASES = [
-    Case("no argument shows the usage", [], stderr=BANNER + USAGE),
+    Case("no argument shows the usage", [], results=[], ends=USAGE, status=0),
 
     one_file("derived name .src to .asm", "a.src", "a.asm"),
     one_file("derived name of .asm is .src", "prog.asm", "prog.src"),
@@ -124,52 +121,50 @@ CASES = [
     one_file("destination may end in a comma", "a.src", "out,", ["a.src,out,"]),
 
     Case("destination . is standard output", ["prog.src,."], files={"prog.src": SRC},
-         stdout=ASM, stderr=BANNER + translated("prog.src", ".") + report(2)),
+         stdout=ASM, results=[("prog.src", ".")], next_value=2),
     Case("source . is standard input and output", ["."], stdin=SRC, stdout=ASM,
-         stderr=BANNER + translated(".", ".") + report(2)),
+         results=[(".", ".")], next_value=2),
     Case(".,. is the same as .", [".,."], stdin=SRC, stdout=ASM,
-         stderr=BANNER + translated(".", ".") + report(2)),
+         results=[(".", ".")], next_value=2),
     Case("standard input to a file, diagnostics name .", [".,out.asm"],
-         stdin=b"nop\n\tjmp <4\n", stdout=diagnostics(".", (2, "Reference to undefined label")),
-         stderr=BANNER + progress(".", "out.asm") + errors(1) + report(1),
+         stdin=b"nop\n\tjmp <4\n",
+         stdout=diagnostics(".", (2, "Reference to undefined label")),
+         results=[(".", "out.asm", errors(1))],
          status=1, want_files={"out.asm": b"nop\n\tjmp "}),
     Case("standard input read twice is at its end the second time", [".", "."],
          stdin=b"^1\n", stdout=b"?01\n",
-         stderr=BANNER + translated(".", ".") * 2 + report(2)),
+         results=[(".", ".")] * 2, next_value=2),
     Case("only .. and ./x are names", ["..", "./x"],
-         stderr=BANNER + progress("..", ".asm") + CANT_OPEN_SOURCE
-         + progress("./x", ".asm") + CANT_OPEN_SOURCE + report(1), status=1),
+         results=[("..", ".asm", CANT_OPEN_SOURCE), ("./x", ".asm", CANT_OPEN_SOURCE)]),
 
     Case("comma at the end is invalid", ["prog.src,"],
-         stderr=BANNER + b"Invalid command-line argument: prog.src,\n", status=1),
+         results=[], ends=b"Invalid command-line argument: prog.src,\n", status=1),
     Case("lone comma is invalid, after a translated file", ["a.src", ","],
          files={"a.src": SRC}, want_files={"a.asm": ASM},
-         stderr=BANNER + translated("a.src", "a.asm") + b"Invalid command-line argument: ,\n",
+         results=[("a.src", "a.asm")], ends=b"Invalid command-line argument: ,\n",
          status=1),
 
     Case("missing source is skipped", ["nofile.src", "a.src"], files={"a.src": SRC},
-         stderr=BANNER + progress("nofile.src", "nofile.asm") + CANT_OPEN_SOURCE
-         + translated("a.src", "a.asm") + report(2), status=1,
+         results=[("nofile.src", "nofile.asm", CANT_OPEN_SOURCE), ("a.src", "a.asm")],
+         next_value=2,
          want_files={"a.asm": ASM}),
     Case("a directory is no source", ["d", "d,x"], setup=make_directory("d"),
-         stderr=BANNER + progress("d", "d.asm") + CANT_OPEN_SOURCE
-         + progress("d", "x") + CANT_OPEN_SOURCE + report(1), status=1),
+         results=[("d", "d.asm", CANT_OPEN_SOURCE), ("d", "x", CANT_OPEN_SOURCE)]),
     Case("standard input that is a directory is no source", [".,x", "."],
          setup=make_directory("d"), stdin_from="d",
-         stderr=BANNER + (progress(".", "x") + CANT_OPEN_SOURCE
-                          + progress(".", ".") + CANT_OPEN_SOURCE) + report(1),
+         results=[(".", "x", CANT_OPEN_SOURCE), (".", ".", CANT_OPEN_SOURCE)],
          status=1, platforms=LINUX),
     Case("destination in a missing directory is skipped", ["a.src,no/a.asm", "a.src"],
          files={"a.src": SRC}, want_files={"a.asm": ASM},
-         stderr=BANNER + progress("a.src", "no/a.asm") + CANT_OPEN_OUTPUT
-         + translated("a.src", "a.asm") + report(2), status=1),
+         results=[("a.src", "no/a.asm", CANT_OPEN_OUTPUT), ("a.src", "a.asm")],
+         next_value=2),
     Case("a directory is no destination", ["a.src,d"], files={"a.src": SRC},
          setup=make_directory("d"),
-         stderr=BANNER + progress("a.src", "d") + CANT_OPEN_OUTPUT + report(1),
+         results=[("a.src", "d", CANT_OPEN_OUTPUT)],
          status=1),
     Case("a failing read is an error of the file", ["/proc/self/mem,out"],
          stdout=diagnostics("/proc/self/mem", (1, "Read error")),
-         stderr=BANNER + progress("/proc/self/mem", "out") + errors(1) + report(1),
+         results=[("/proc/self/mem", "out", errors(1))],
          status=1, want_files={"out": b""}, platforms=LINUX),
 
     # The source is never emptied, by whatever route it is named again.
@@ -184,7 +179,7 @@ CASES = [
     refused_output("same file as standard output", ["a.src,."], ".",
                    stdout_to="a.src", stdout_append=True),
     Case("derived name that is the source itself", [LONG], files={LONG: SRC},
-         stderr=BANNER + progress(LONG, LONG) + CANT_OPEN_OUTPUT + report(1),
+         results=[(LONG, LONG, CANT_OPEN_OUTPUT)],
          status=1),
 
     # Nor is any other file the run has read, a source or a jobfile, even
@@ -192,87 +187,84 @@ CASES = [
     # and ends with status 1.
     Case("a space for the comma leaves the source alone", ["p.src", "p.asm", "b.src"],
          files={"p.src": SRC, "b.src": SRC},
-         stderr=BANNER + translated("p.src", "p.asm") + progress("p.asm", "p.src")
-         + CANT_OPEN_OUTPUT + translated("b.src", "b.asm") + report(3), status=1,
+         results=[("p.src", "p.asm"), ("p.asm", "p.src", CANT_OPEN_OUTPUT),
+                  ("b.src", "b.asm")], next_value=3,
          want_files={"p.asm": ASM, "b.asm": b"?02: nop\n\tjmp ?02\n"}),
     Case("an earlier source is no destination", ["a.src", "b.src,a.src"],
          files={"a.src": SRC, "b.src": SRC},
-         stderr=BANNER + translated("a.src", "a.asm") + progress("b.src", "a.src")
-         + CANT_OPEN_OUTPUT + report(2), status=1, want_files={"a.asm": ASM}),
+         results=[("a.src", "a.asm"), ("b.src", "a.src", CANT_OPEN_OUTPUT)], next_value=2,
+         want_files={"a.asm": ASM}),
     Case("the jobfile being read is no destination", ["@jobs"],
          files={"jobs": b"a.src,jobs a.src", "a.src": SRC},
-         stderr=BANNER + progress("a.src", "jobs") + CANT_OPEN_OUTPUT
-         + translated("a.src", "a.asm") + report(2), status=1, want_files={"a.asm": ASM}),
+         results=[("a.src", "jobs", CANT_OPEN_OUTPUT), ("a.src", "a.asm")], next_value=2,
+         want_files={"a.asm": ASM}),
     Case("a jobfile read earlier is no destination", ["@jobs", "a.src,jobs"],
          files={"jobs": b"", "a.src": SRC},
-         stderr=BANNER + progress("a.src", "jobs") + CANT_OPEN_OUTPUT + report(1),
+         results=[("a.src", "jobs", CANT_OPEN_OUTPUT)],
          status=1),
     Case("a generated file, once read, is no destination again",
          ["a.src,x.asm", "x.asm,y.asm", "a.src,x.asm"], files={"a.src": SRC},
-         stderr=BANNER + translated("a.src", "x.asm") + translated("x.asm", "y.asm")
-         + progress("a.src", "x.asm") + CANT_OPEN_OUTPUT + report(2), status=1,
+         results=[("a.src", "x.asm"), ("x.asm", "y.asm"),
+                  ("a.src", "x.asm", CANT_OPEN_OUTPUT)], next_value=2,
          want_files={"x.asm": ASM, "y.asm": ASM}),
     Case("standard output onto an earlier source", ["a.src,b.asm", "b.src,."],
          files={"a.src": SRC, "b.src": SRC}, stdout_to="a.src", stdout_append=True,
-         stderr=BANNER + translated("a.src", "b.asm") + progress("b.src", ".")
-         + CANT_OPEN_OUTPUT + report(2), status=1, want_files={"b.asm": ASM}),
+         results=[("a.src", "b.asm"), ("b.src", ".", CANT_OPEN_OUTPUT)], next_value=2,
+         want_files={"b.asm": ASM}),
     Case("the same source may be read twice", ["a.src", "a.src,b.asm"],
          files={"a.src": SRC},
-         stderr=BANNER + translated("a.src", "a.asm") + translated("a.src", "b.asm")
-         + report(3), want_files={"a.asm": ASM, "b.asm": b"?02: nop\n\tjmp ?02\n"}),
+         results=[("a.src", "a.asm"), ("a.src", "b.asm")], next_value=3,
+         want_files={"a.asm": ASM, "b.asm": b"?02: nop\n\tjmp ?02\n"}),
     Case("a read-only destination is skipped", ["a.src", "b.src"],
          files={"a.src": SRC, "a.asm": b"stale\n", "b.src": SRC}, setup=read_only("a.asm"),
          unprivileged=True,
-         stderr=BANNER + progress("a.src", "a.asm") + CANT_OPEN_OUTPUT
-         + translated("b.src", "b.asm") + report(2), status=1,
+         results=[("a.src", "a.asm", CANT_OPEN_OUTPUT), ("b.src", "b.asm")], next_value=2,
          want_files={"b.asm": ASM}, platforms=LINUX),
 
     Case("write error on a file is fatal, earlier files stay",
          ["a.src", "a.src,/dev/full", "b.src"], files={"a.src": SRC, "b.src": SRC},
-         stderr=BANNER + translated("a.src", "a.asm") + progress("a.src", "/dev/full")
-         + WRITE_ERROR, status=1, want_files={"a.asm": ASM}, platforms=LINUX),
+         results=[("a.src", "a.asm"), ("a.src", "/dev/full", b"")], ends=WRITE_ERROR,
+         want_files={"a.asm": ASM}, platforms=LINUX),
     Case("open promises after a failed write are not reported", ["t.src,/dev/full"],
          files={"t.src": b"\tjmp >1\n"},
-         stderr=BANNER + progress("t.src", "/dev/full") + WRITE_ERROR,
-         status=1, platforms=LINUX),
+         results=[("t.src", "/dev/full", b"")], ends=WRITE_ERROR, platforms=LINUX),
     Case("standard input and output on /dev/null", ["."], stdout_to="/dev/null",
-         stderr=BANNER + translated(".", ".") + report(1), platforms=LINUX),
+         results=[(".", ".")], platforms=LINUX),
     Case("/dev/null named as source and destination", ["/dev/null,/dev/null"],
-         stderr=BANNER + translated("/dev/null", "/dev/null") + report(1),
+         results=[("/dev/null", "/dev/null")],
          platforms=LINUX),
     Case("write error on standard output is fatal", ["a.src,."], files={"a.src": SRC},
-         stdout_to="/dev/full", stderr=BANNER + progress("a.src", ".") + WRITE_ERROR,
-         status=1, platforms=LINUX),
+         stdout_to="/dev/full", results=[("a.src", ".", b"")], ends=WRITE_ERROR,
+         platforms=LINUX),
 
     Case("errors are counted per file; status 1 stays", ["bad.src", "good.src"],
          files={"bad.src": b"jmp <1\n^1:\n\tjmp <2\n", "good.src": b"^2\n"},
          stdout=diagnostics("bad.src", (1, "Reference to undefined label"),
                             (3, "Reference to undefined label")),
-         stderr=BANNER + progress("bad.src", "bad.asm") + errors(2)
-         + translated("good.src", "good.asm") + report(3), status=1,
+         results=[("bad.src", "bad.asm", errors(2)), ("good.src", "good.asm")],
+         next_value=3,
          want_files={"bad.asm": b"jmp ", "good.asm": b"?02\n"}),
     Case("each file with errors gets its own separating newline", ["a.src", "b.src"],
          files={"a.src": b"<1\n", "b.src": b"x\n>2\n"},
          stdout=diagnostics("a.src", (1, "Reference to undefined label"))
          + diagnostics("b.src", (2, "Reference to undefined label")),
-         stderr=BANNER + progress("a.src", "a.asm") + errors(1)
-         + progress("b.src", "b.asm") + errors(1) + report(2), status=1,
+         results=[("a.src", "a.asm", errors(1)), ("b.src", "b.asm", errors(1))],
+         next_value=2,
          want_files={"a.asm": b"", "b.asm": b"x\n?01\n"}),
     Case("diagnostics follow the translation on standard output", ["a.src,."],
          files={"a.src": b"^1\nmov ax,<3\nnop\n"},
          stdout=b"?01\nmov ax," + diagnostics("a.src", (2, "Reference to undefined label")),
-         stderr=BANNER + progress("a.src", ".") + errors(1) + report(2), status=1),
+         results=[("a.src", ".", errors(1))], next_value=2),
     Case("count line passes 16 bits", ["a.src"], files={"a.src": b"<1\n" * 65536},
          stdout=diagnostics("a.src", *[(n, "Reference to undefined label")
                                        for n in range(1, 65537)]),
-         stderr=BANNER + progress("a.src", "a.asm") + b"65536 errors\n" + report(1),
+         results=[("a.src", "a.asm", b"65536 errors\n")],
          status=1, want_files={"a.asm": b""}),
     Case("empty source gives an empty destination", ["e.src"], files={"e.src": b""},
-         stderr=BANNER + translated("e.src", "e.asm") + report(1),
+         results=[("e.src", "e.asm")],
          want_files={"e.asm": b""}),
     Case("the counter carries on into the next file", ["a.src", "b.src,."],
          files={"a.src": b"^1 >2\n^2\n", "b.src": b"^1\n"},
-         stdout=b"?03\n", stderr=BANNER + translated("a.src", "a.asm")
-         + translated("b.src", ".") + report(4),
+         stdout=b"?03\n", results=[("a.src", "a.asm"), ("b.src", ".")], next_value=4,
          want_files={"a.asm": b"?01 ?02\n?02\n"}),
 ] + large_file_cases() + [many_files(100)]

@@ -1,6 +1,5 @@
 """Jobfiles: "@name" hands out the words of a file in its place."""
-from case import (BANNER, CANT_OPEN_SOURCE, LINUX, Case, make_directory, progress,
-                  report, translated)
+from case import CANT_OPEN_SOURCE, LINUX, Case, make_directory
 
 SRC = b"^1: jmp <1\n"
 
@@ -10,42 +9,40 @@ def asm(number, prefix=b"?"):
 
 
 def fatal(name, args, files, message, done=(), want_files=None):
-    return Case(name, args, files=files, status=1,
-                stderr=BANNER + b"".join(translated(s, d) for s, d in done) + message,
+    return Case(name, args, files=files, results=list(done), ends=message,
                 want_files=want_files or {})
 
 
 CASES = [
     Case("jobfile words stand in its place", ["@jobs", "c.src"],
          files={"jobs": b"p=L a.src\nb.src\n", "a.src": SRC, "b.src": SRC, "c.src": SRC},
-         stderr=BANNER + translated("a.src", "a.asm") + translated("b.src", "b.asm")
-         + translated("c.src", "c.asm") + report(4),
+         results=[("a.src", "a.asm"), ("b.src", "b.asm"), ("c.src", "c.asm")], next_value=4,
          want_files={"a.asm": asm(1, b"L"), "b.asm": asm(2, b"L"), "c.asm": asm(3, b"L")}),
     Case("an empty jobfile alone gives the banner and the report", ["@empty"],
-         files={"empty": b""}, stderr=BANNER + report(1)),
+         files={"empty": b""}, results=[]),
     Case("white space only, then the command line goes on", ["@blank", "a.src"],
          files={"blank": b" \t\r\n\v\f \n", "a.src": SRC},
-         stderr=BANNER + translated("a.src", "a.asm") + report(2),
+         results=[("a.src", "a.asm")], next_value=2,
          want_files={"a.asm": asm(1)}),
     Case("two jobfiles are read in turn", ["@one", "@two"],
          files={"one": b"a.src", "two": b"\tb.src,out\r\n", "a.src": SRC, "b.src": SRC},
-         stderr=BANNER + translated("a.src", "a.asm") + translated("b.src", "out")
-         + report(3), want_files={"a.asm": asm(1), "out": asm(2)}),
+         results=[("a.src", "a.asm"), ("b.src", "out")], next_value=3,
+         want_files={"a.asm": asm(1), "out": asm(2)}),
     Case("long words are handed out whole", ["@jobs"],
          files={"jobs": b"p=" + b"P" * 100000 + b" " + b"n" * 100,
                 "n" * 100: SRC},
-         stderr=BANNER + translated("n" * 100, "n" * 95 + ".asm") + report(2),
+         results=[("n" * 100, "n" * 95 + ".asm")], next_value=2,
          want_files={"n" * 95 + ".asm": asm(1, b"P" * 100000)}),
     Case("a high byte ends a word and is dropped", ["@jobs"],
          files={"jobs": b"a.src\xc3b.src \xa9c", "a.src": SRC, "b.src": SRC},
-         stderr=BANNER + translated("a.src", "a.asm") + translated("b.src", "b.asm")
-         + progress("\xa9c", "\xa9c.asm") + CANT_OPEN_SOURCE + report(3),
+         results=[("a.src", "a.asm"), ("b.src", "b.asm"),
+                  ("\xa9c", "\xa9c.asm", CANT_OPEN_SOURCE)], next_value=3,
          status=1, want_files={"a.asm": asm(1), "b.asm": asm(2)}),
     Case("@ inside an argument is ordinary", ["p=@", "a.src", "user@example.com"],
          files={"a.src": SRC},
-         stderr=BANNER + translated("a.src", "a.asm")
-         + progress("user@example.com", "user@example.asm") + CANT_OPEN_SOURCE
-         + report(2), status=1, want_files={"a.asm": asm(1, b"@")}),
+         results=[("a.src", "a.asm"),
+                  ("user@example.com", "user@example.asm", CANT_OPEN_SOURCE)],
+         next_value=2, want_files={"a.asm": asm(1, b"@")}),
 
     fatal("a nested jobfile as the first word", ["@jobs"],
           {"jobs": b"@more a.src", "more": b"a.src", "a.src": SRC},
@@ -62,7 +59,7 @@ CASES = [
           b"\nCan't open jobfile: @nojobs\n", done=[("a.src", "a.asm")],
           want_files={"a.asm": asm(1)}),
     Case("a directory is no jobfile", ["@d"], setup=make_directory("d"), status=1,
-         stderr=BANNER + b"\nCan't open jobfile: @d\n"),
+         results=[], ends=b"\nCan't open jobfile: @d\n"),
     Case("a jobfile that cannot be read", ["@/proc/self/mem"], status=1,
-         stderr=BANNER + b"\nError reading jobfile: @/proc/self/mem\n", platforms=LINUX),
+         results=[], ends=b"\nError reading jobfile: @/proc/self/mem\n", platforms=LINUX),
 ]

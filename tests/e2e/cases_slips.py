@@ -3,8 +3,8 @@ derived destination is a source the same command line names, and a second
 source translated into a file the run has just written. Each such file
 specification is refused with "Can't open output", the run goes on and
 ends with status 1. And what must stay allowed."""
-from case import (BANNER, CANT_OPEN_OUTPUT, CANT_OPEN_SOURCE, LINUX, WINDOWS, Case,
-                  make_directory, progress, report, translated)
+from case import (CANT_OPEN_OUTPUT, CANT_OPEN_SOURCE, LINUX, WINDOWS, Case,
+                  make_directory)
 
 HAND = b"^1: nop\n\tjmp <1\n"       # a hand-written source
 OLD = b"?07: nop\n\tjmp ?07\n"      # an earlier translation of it
@@ -16,11 +16,11 @@ def asm(number):
 
 def missing(*names):
     """Words that name no file: each a skipped source."""
-    return b"".join(progress(name, name + ".asm") + CANT_OPEN_SOURCE for name in names)
+    return [(name, name + ".asm", CANT_OPEN_SOURCE) for name in names]
 
 
 def refused(source, destination):
-    return progress(source, destination) + CANT_OPEN_OUTPUT
+    return [(source, destination, CANT_OPEN_OUTPUT)]
 
 
 CASES = [
@@ -29,62 +29,63 @@ CASES = [
     Case("a comment in a jobfile names the old translation", ["@build.job"],
          files={"build.job": b"# note: kernel.asm is made from this\nkernel.src\n",
                 "kernel.src": HAND, "kernel.asm": OLD},
-         stderr=BANNER + missing("#", "note:") + refused("kernel.asm", "kernel.src")
-         + missing("is", "made", "from", "this") + refused("kernel.src", "kernel.asm")
-         + report(1), status=1),
+         results=[*missing("#", "note:"), *refused("kernel.asm", "kernel.src"),
+                  *missing("is", "made", "from", "this"),
+                  *refused("kernel.src", "kernel.asm")]),
     Case("a compiler habit: -o before the output", ["-o", "prog.asm", "prog.src"],
          files={"prog.src": HAND, "prog.asm": OLD},
-         stderr=BANNER + missing("-o") + refused("prog.asm", "prog.src")
-         + refused("prog.src", "prog.asm") + report(1), status=1),
+         results=[*missing("-o"), *refused("prog.asm", "prog.src"),
+                  *refused("prog.src", "prog.asm")]),
     Case("every file of a folder, as a glob sorts them", ["prog.asm", "prog.src"],
          files={"prog.src": HAND, "prog.asm": OLD},
-         stderr=BANNER + refused("prog.asm", "prog.src") + refused("prog.src", "prog.asm")
-         + report(1), status=1),
+         results=[*refused("prog.asm", "prog.src"), *refused("prog.src", "prog.asm")]),
     Case("a space for the comma before an older generated file", ["prog.src", "prog.s"],
          files={"prog.src": HAND, "prog.s": OLD},
-         stderr=BANNER + translated("prog.src", "prog.asm") + refused("prog.s", "prog.asm")
-         + report(2), status=1, want_files={"prog.asm": asm(1)}),
+         results=[("prog.src", "prog.asm"), *refused("prog.s", "prog.asm")], next_value=2,
+         want_files={"prog.asm": asm(1)}),
     Case("two sources into one explicit destination", ["a.src,out.asm", "b.src,out.asm"],
          files={"a.src": HAND, "b.src": HAND},
-         stderr=BANNER + translated("a.src", "out.asm") + refused("b.src", "out.asm")
-         + report(2), status=1, want_files={"out.asm": asm(1)}),
+         results=[("a.src", "out.asm"), *refused("b.src", "out.asm")], next_value=2,
+         want_files={"out.asm": asm(1)}),
     Case("one destination reached by two paths",
          ["a.src,d/out.asm", "b.src,./d/../d/out.asm"],
          files={"a.src": HAND, "b.src": HAND}, setup=make_directory("d"),
-         stderr=BANNER + translated("a.src", "d/out.asm")
-         + refused("b.src", "./d/../d/out.asm") + report(2), status=1,
+         results=[("a.src", "d/out.asm"), *refused("b.src", "./d/../d/out.asm")],
+         next_value=2,
          want_files={"d/out.asm": asm(1)}),
     Case("standard output onto a file written by name", ["a.src,out.asm", "b.src,."],
          files={"a.src": HAND, "b.src": HAND}, stdout_to="out.asm",
-         stderr=BANNER + translated("a.src", "out.asm") + refused("b.src", ".")
-         + report(2), status=1, want_files={"out.asm": asm(1)}),
-    Case("a file written through standard output, then by name", ["a.src,.", "b.src,out.asm"],
+         results=[("a.src", "out.asm"), *refused("b.src", ".")], next_value=2,
+         want_files={"out.asm": asm(1)}),
+    Case("a file written through standard output, then by name",
+                                                                  ["a.src,.",
+                                                                   "b.src,out.asm"],
          files={"a.src": HAND, "b.src": HAND}, stdout_to="out.asm",
-         stderr=BANNER + translated("a.src", ".") + refused("b.src", "out.asm")
-         + report(2), status=1, want_files={"out.asm": asm(1)}),
+         results=[("a.src", "."), *refused("b.src", "out.asm")], next_value=2,
+         want_files={"out.asm": asm(1)}),
 
     # What stays allowed.
     Case("a later source that does not exist yet", ["a.src", "a.asm,b.asm"],
          files={"a.src": HAND},
-         stderr=BANNER + translated("a.src", "a.asm") + translated("a.asm", "b.asm")
-         + report(2), want_files={"a.asm": asm(1), "b.asm": asm(1)}),
+         results=[("a.src", "a.asm"), ("a.asm", "b.asm")], next_value=2,
+         want_files={"a.asm": asm(1), "b.asm": asm(1)}),
     Case("two stages through an explicit destination", ["a.src,mid.txt", "mid.txt,b.asm"],
          files={"a.src": HAND, "mid.txt": OLD},
-         stderr=BANNER + translated("a.src", "mid.txt") + translated("mid.txt", "b.asm")
-         + report(2), want_files={"mid.txt": asm(1), "b.asm": asm(1)}),
+         results=[("a.src", "mid.txt"), ("mid.txt", "b.asm")], next_value=2,
+         want_files={"mid.txt": asm(1), "b.asm": asm(1)}),
     Case("the same source twice into its file", ["a.src", "a.src"], files={"a.src": HAND},
-         stderr=BANNER + translated("a.src", "a.asm") * 2 + report(3),
+         results=[("a.src", "a.asm")] * 2, next_value=3,
          want_files={"a.asm": asm(2)}),
     Case("two translations to standard output in a file", ["a.src,.", "b.src,."],
          files={"a.src": HAND, "b.src": HAND}, stdout_to="out.txt",
-         stderr=BANNER + translated("a.src", ".") + translated("b.src", ".") + report(3),
+         results=[("a.src", "."), ("b.src", ".")], next_value=3,
          want_files={"out.txt": asm(1) + asm(2)}),
     Case("/dev/null takes every file", ["a.src,/dev/null", "b.src,/dev/null", "c.src,."],
          files={"a.src": HAND, "b.src": HAND, "c.src": HAND}, stdout_to="/dev/null",
-         stderr=BANNER + translated("a.src", "/dev/null") + translated("b.src", "/dev/null")
-         + translated("c.src", ".") + report(4), platforms=LINUX),
+         results=[("a.src", "/dev/null"), ("b.src", "/dev/null"), ("c.src", ".")],
+         next_value=4, platforms=LINUX),
     Case("NUL takes every file", ["a.src,NUL", "b.src,NUL"],
          files={"a.src": HAND, "b.src": HAND},
-         stderr=BANNER + translated("a.src", "NUL") + translated("b.src", "NUL") + report(3),
+         results=[("a.src", "NUL"), ("b.src", "NUL")], next_value=3,
          platforms=WINDOWS),
 ]

@@ -3,8 +3,7 @@ Ctrl-Z are ordinary bytes. On Windows reading turns CR LF into a newline,
 even where the pair is split between two reads of the 32768-byte buffer,
 passes a lone CR, and stops at Ctrl-Z; writing turns each newline into
 CR LF (the runner converts the expected bytes for that)."""
-from case import (BANNER, CANT_OPEN_SOURCE, LINUX, WINDOWS, Case, one_source,
-                  progress, report, translated)
+from case import CANT_OPEN_SOURCE, LINUX, WINDOWS, Case, one_source
 
 UNDEFINED = "Reference to undefined label"
 # 6553 lines of five bytes: the CR of the next line end is byte 32767.
@@ -45,11 +44,11 @@ CASES = [
 
     Case("Ctrl-Z ends a jobfile", ["@jobs", "b.src"],
          files={"jobs": b"a.src\x1ab.src c.src", "a.src": b"^1\n", "b.src": b"^1\n"},
-         stderr=BANNER + translated("a.src", "a.asm") + translated("b.src", "b.asm")
-         + report(3), want_files={"a.asm": b"?01\n", "b.asm": b"?02\n"},
+         results=[("a.src", "a.asm"), ("b.src", "b.asm")], next_value=3,
+         want_files={"a.asm": b"?01\n", "b.asm": b"?02\n"},
          platforms=WINDOWS),
     Case("Ctrl-Z is part of a jobfile word", ["@jobs"],
          files={"jobs": b"a.src\x1ab.src"},
-         stderr=BANNER + progress("a.src\x1ab.src", "a.asm") + CANT_OPEN_SOURCE + report(1),
+         results=[("a.src\x1ab.src", "a.asm", CANT_OPEN_SOURCE)],
          status=1, platforms=LINUX),
 ]
