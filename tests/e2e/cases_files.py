@@ -88,9 +88,9 @@ def refused_then_closed(count):
     """Each refused destination closes its source: with few descriptors, a
     file after many refusals still opens."""
     args = ["a.src,a.src"] * count + ["b.src"]
-    return Case("a source whose destination is refused is closed: %d refusals with 16"
+    return Case("a source whose destination is refused is closed: %d refusals with 64"
                 " descriptors" % count, args, files={"a.src": SRC, "b.src": SRC},
-                open_files_limit=16,
+                open_files_limit=64,
                 results=[("a.src", "a.src", CANT_OPEN_OUTPUT)] * count + [("b.src", "b.asm")],
                 next_value=2, want_files={"b.asm": b"?01: nop\n\tjmp ?01\n"})
 
@@ -175,7 +175,7 @@ CASES = [
                    setup=symbolic_link),
     refused_output("same file as redirected standard input", [".,a.src"], "a.src",
                    stdin_from="a.src"),
-    refused_then_closed(40),
+    refused_then_closed(100),
     refused_output("same file as standard output", ["a.src,."], ".",
                    stdout_to="a.src", stdout_append=True),
     Case("derived name that is the source itself", [LONG], files={LONG: SRC},
