@@ -29,14 +29,12 @@
 #include <string_view>
 
 #include "translate/fast/block_masks.h"
+#include "translate/fast/block_masks_ways.h"
 #include "translate/fast/block_way.h"
 
 namespace tagwrt {
 namespace {
 
-// Blocks whose masks are found at a time: where a walk stops early, the
-// masks found beyond that point are thrown away.
-constexpr std::size_t CHUNK_BLOCKS = 16;
 constexpr std::size_t NO_LIMIT = ~std::size_t{0};
 
 // Where the walk through a run of lines stands.
@@ -77,30 +75,26 @@ void record(Walk& walk, std::size_t at, std::uint32_t newlines) {
   *walk.events++ = RunEvent{static_cast<std::uint32_t>(at), newlines};
 }
 
-// The masks of count blocks from block first on. The masks look at the
-// byte before each block, which before the first block is the end of the
-// line before; the first and a short last block are looked at through a
-// copy that has that byte and is filled up with zeros.
-void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
-                BlockMasks* masks) {
-  const auto through_copy = [bytes](std::size_t from, BlockMasks* mask) {
-    char copy[BLOCK_BYTES + 1] = {};
-    copy[0] = from == 0 ? '\n' : bytes[from - 1];
-    std::memcpy(copy + 1, bytes.data() + from,
-                std::min(BLOCK_BYTES, bytes.size() - from));
-    find_block_masks(copy + 1, 1, mask);
-  };
-  if (count == 0) return;
-  if (first == 0) {
-    through_copy(0, masks);
-    ++first;
-    ++masks;
-    --count;
+// The masks of block `block` of the `blocks` of bytes, the way masks_of
+// finds them. The masks look at the byte before the block, which before
+// the first block is the end of the line before; the first and a short
+// last block are looked at through a copy that has that byte and is
+// filled up with zeros.
+template <BlockMasks (*masks_of)(const char*)>
+[[gnu::always_inline]] inline BlockMasks masks_at(std::string_view bytes,
+                                                  std::size_t block,
+                                                  std::size_t blocks) {
+  const std::size_t from = block * BLOCK_BYTES;
+  const bool short_last =
+      block + 1 == blocks && from + BLOCK_BYTES > bytes.size();
+  if (block != 0 && !short_last) [[likely]] {
+    return masks_of(bytes.data() + from);
   }
-  std::size_t whole = count;
-  if (whole > 0 && (first + count) * BLOCK_BYTES > bytes.size()) --whole;
-  find_block_masks(bytes.data() + first * BLOCK_BYTES, whole, masks);
-  if (whole < count) through_copy((first + whole) * BLOCK_BYTES, masks + whole);
+  char copy[BLOCK_BYTES + 1] = {};
+  copy[0] = from == 0 ? '\n' : bytes[from - 1];
+  std::memcpy(copy + 1, bytes.data() + from,
+              std::min(BLOCK_BYTES, bytes.size() - from));
+  return masks_of(copy + 1);
 }
 
 // Records the event at `at` in the code part of a line; newlines_below
@@ -216,75 +210,83 @@ void find_masks(std::string_view bytes, std::size_t first, std::size_t count,
   return true;
 }
 
-// Walks every block of walk.bytes, finding masks a chunk at a time; the
-// masks of the block after a chunk are found with it, for the look ahead.
-// The walk works on a copy of its state that the compiler can keep in
-// registers.
+// Walks every block of walk.bytes, finding the masks of each block as it
+// goes, one block ahead for the look ahead. The walk works on a copy of its
+// state that the compiler can keep in registers.
+template <BlockMasks (*masks_of)(const char*)>
 [[gnu::always_inline]] inline bool walk_blocks(Walk& walk) {
   Walk here = walk;
   const std::size_t blocks =
       (here.bytes.size() + BLOCK_BYTES - 1) / BLOCK_BYTES;
-  BlockMasks masks[CHUNK_BLOCKS + 1];
-  find_masks(here.bytes, 0, std::min(blocks, CHUNK_BLOCKS + 1), masks);
-  for (std::size_t first = 0;;) {
-    const std::size_t count = std::min(CHUNK_BLOCKS, blocks - first);
-    if (first + count == blocks) {
-      masks[count] = BlockMasks{0, 0, 0, 0, NO_CODE_END};
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-      // A block holds at most one event a byte; with less room left the
-      // walk pauses at the start of the line that reaches into the block.
-      if (here.events_end - here.events <
-          static_cast<std::ptrdiff_t>(BLOCK_BYTES)) {
-        stop_at(here, here.line_start, here.newlines, RunEnd::FULL);
-        walk = here;
-        return false;
-      }
-      if (!walk_block(here, masks[i], masks[i + 1])) {
-        walk = here;
-        return false;
-      }
-    }
-    first += count;
-    if (first == blocks) {
+  BlockMasks masks = masks_at<masks_of>(here.bytes, 0, blocks);
+  for (std::size_t block = 0; block < blocks; ++block) {
+    const BlockMasks next =
+        block + 1 == blocks ? BlockMasks{0, 0, 0, 0, NO_CODE_END}
+                            : masks_at<masks_of>(here.bytes, block + 1, blocks);
+    // A block holds at most one event a byte; with less room left the
+    // walk pauses at the start of the line that reaches into the block.
+    if (here.events_end - here.events <
+        static_cast<std::ptrdiff_t>(BLOCK_BYTES)) {
+      stop_at(here, here.line_start, here.newlines, RunEnd::FULL);
       walk = here;
-      return true;
+      return false;
     }
-    masks[0] = masks[count];
-    find_masks(here.bytes, first + 1,
-               std::min(CHUNK_BLOCKS, blocks - first - 1), masks + 1);
+    if (!walk_block(here, masks, next)) {
+      walk = here;
+      return false;
+    }
+    masks = next;
   }
+  walk = here;
+  return true;
+}
+
+// The walk built for each way of finding masks, and for more of the
+// processor where the way has it: with POPCNT the newlines are counted in
+// one instruction (without, the count takes a call), and with AVX2 and BMI
+// short pieces move 32 bytes at a time and bit scans take fewer
+// instructions. Flattened, so that the masks of the way, built for its
+// processor, are inlined here. The words way keeps the plainest build, so
+// that it is tried as a processor without any of that would run it.
+[[gnu::flatten]] bool walk_words(Walk& walk) {
+  return walk_blocks<block_ways::masks_by_words>(walk);
 }
 
 #if defined(__x86_64__)
-// The same walk built for more of the processor: with POPCNT the newlines
-// are counted in one instruction (without, the count takes a call), and
-// with AVX2 and BMI short pieces move 32 bytes at a time and bit scans
-// take fewer instructions. The words way keeps the plainest build, so that
-// it is tried as a processor without any of that would run it.
-[[gnu::target("popcnt,avx2,bmi,bmi2")]] bool walk_blocks_avx2(Walk& walk) {
-  return walk_blocks(walk);
+[[gnu::target("avx512f,avx512bw,popcnt,avx2,bmi,bmi2"), gnu::flatten]] bool
+walk_avx512(Walk& walk) {
+  return walk_blocks<block_ways::masks_avx512>(walk);
 }
 
-[[gnu::target("popcnt")]] bool walk_blocks_popcnt(Walk& walk) {
-  return walk_blocks(walk);
+[[gnu::target("popcnt,avx2,bmi,bmi2"), gnu::flatten]] bool walk_avx2(
+    Walk& walk) {
+  return walk_blocks<block_ways::masks_avx2>(walk);
+}
+
+[[gnu::target("popcnt"), gnu::flatten]] bool walk_sse2_popcnt(Walk& walk) {
+  return walk_blocks<block_ways::masks_sse2>(walk);
+}
+
+[[gnu::flatten]] bool walk_sse2(Walk& walk) {
+  return walk_blocks<block_ways::masks_sse2>(walk);
 }
 
 bool walk_the_way_chosen(Walk& walk) {
   switch (block_way()) {
   case BlockWay::AVX512:
+    return walk_avx512(walk);
   case BlockWay::AVX2:
-    return walk_blocks_avx2(walk);
+    return walk_avx2(walk);
   case BlockWay::SSE2:
-    if (__builtin_cpu_supports("popcnt")) return walk_blocks_popcnt(walk);
-    break;
+    if (__builtin_cpu_supports("popcnt")) return walk_sse2_popcnt(walk);
+    return walk_sse2(walk);
   case BlockWay::WORDS:
     break;
   }
-  return walk_blocks(walk);
+  return walk_words(walk);
 }
 #else
-bool walk_the_way_chosen(Walk& walk) { return walk_blocks(walk); }
+bool walk_the_way_chosen(Walk& walk) { return walk_words(walk); }
 #endif
 
 }  // namespace
