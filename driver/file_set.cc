@@ -21,11 +21,7 @@ void remember_file(FileSet& set, std::FILE* stream) {
 }
 
 bool holds(const FileSet& set, const FileIdentity& file) {
-  for (auto it = set.files.lower_bound(first_of_id(file));
-       it != set.files.end() && same_id(*it, file); ++it) {
-    if (same_file(*it, file)) return true;
-  }
-  return false;
+  return find_same_file(set.files, file) != set.files.end();
 }
 
 }  // namespace tagwrt

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <set>
+#include <utility>
 
 #include "io/file_identity.h"
 
@@ -21,6 +22,27 @@ void remember_file(FileSet& set, std::FILE* stream);
 
 // True when the file is in the set.
 bool holds(const FileSet& set, const FileIdentity& file);
+
+// The entry of an ordered set of identities, or of a map keyed by them,
+// that may be the same file as file (on Windows a volume may be unknown),
+// or end(). All identities of one file id stand together, from
+// first_of_id on.
+inline const FileIdentity& identity_of(const FileIdentity& file) {
+  return file;
+}
+template <typename Value>
+const FileIdentity& identity_of(
+    const std::pair<const FileIdentity, Value>& entry) {
+  return entry.first;
+}
+template <typename Ordered>
+auto find_same_file(Ordered& ordered, const FileIdentity& file) {
+  for (auto it = ordered.lower_bound(first_of_id(file));
+       it != ordered.end() && same_id(identity_of(*it), file); ++it) {
+    if (same_file(identity_of(*it), file)) return it;
+  }
+  return ordered.end();
+}
 
 }  // namespace tagwrt
 

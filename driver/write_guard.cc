@@ -27,16 +27,6 @@ bool overwrites(const Written& earlier, const SourceKey& source, Route route) {
   return earlier.other_sources || !same_source(earlier.source, source);
 }
 
-// The entry of the file in written, const or not, or written.end().
-template <typename Map>
-auto find_written(Map& written, const FileIdentity& file) {
-  for (auto it = written.lower_bound(first_of_id(file));
-       it != written.end() && same_id(it->first, file); ++it) {
-    if (same_file(it->first, file)) return it;
-  }
-  return written.end();
-}
-
 }  // namespace
 
 SourceKey key_of_source(std::FILE* source) {
@@ -55,7 +45,7 @@ bool may_write(const WriteGuard& guard, const FileIdentity& file,
   if (route == Route::DERIVED_NAME && holds(guard.named_sources, file)) {
     return false;
   }
-  const auto earlier = find_written(guard.written, file);
+  const auto earlier = find_same_file(guard.written, file);
   return earlier == guard.written.end() ||
          !overwrites(earlier->second, source, route);
 }
@@ -63,7 +53,7 @@ bool may_write(const WriteGuard& guard, const FileIdentity& file,
 void remember_written(WriteGuard& guard, const FileIdentity& file,
                       const SourceKey& source, Route route) {
   const bool by_name = route != Route::STANDARD_OUTPUT;
-  const auto earlier = find_written(guard.written, file);
+  const auto earlier = find_same_file(guard.written, file);
   if (earlier != guard.written.end()) {
     earlier->second.other_sources |=
         !same_source(earlier->second.source, source);
