@@ -20,7 +20,7 @@ def missing(*names):
 
 
 def refused(source, destination):
-    return [(source, destination, CANT_OPEN_OUTPUT)]
+    return (source, destination, CANT_OPEN_OUTPUT)
 
 
 CASES = [
@@ -29,39 +29,39 @@ CASES = [
     Case("a comment in a jobfile names the old translation", ["@build.job"],
          files={"build.job": b"# note: kernel.asm is made from this\nkernel.src\n",
                 "kernel.src": HAND, "kernel.asm": OLD},
-         results=[*missing("#", "note:"), *refused("kernel.asm", "kernel.src"),
+         results=[*missing("#", "note:"), refused("kernel.asm", "kernel.src"),
                   *missing("is", "made", "from", "this"),
-                  *refused("kernel.src", "kernel.asm")]),
+                  refused("kernel.src", "kernel.asm")]),
     Case("a compiler habit: -o before the output", ["-o", "prog.asm", "prog.src"],
          files={"prog.src": HAND, "prog.asm": OLD},
-         results=[*missing("-o"), *refused("prog.asm", "prog.src"),
-                  *refused("prog.src", "prog.asm")]),
+         results=[*missing("-o"), refused("prog.asm", "prog.src"),
+                  refused("prog.src", "prog.asm")]),
     Case("every file of a folder, as a glob sorts them", ["prog.asm", "prog.src"],
          files={"prog.src": HAND, "prog.asm": OLD},
-         results=[*refused("prog.asm", "prog.src"), *refused("prog.src", "prog.asm")]),
+         results=[refused("prog.asm", "prog.src"), refused("prog.src", "prog.asm")]),
     Case("a space for the comma before an older generated file", ["prog.src", "prog.s"],
          files={"prog.src": HAND, "prog.s": OLD},
-         results=[("prog.src", "prog.asm"), *refused("prog.s", "prog.asm")], next_value=2,
+         results=[("prog.src", "prog.asm"), refused("prog.s", "prog.asm")], next_value=2,
          want_files={"prog.asm": asm(1)}),
     Case("two sources into one explicit destination", ["a.src,out.asm", "b.src,out.asm"],
          files={"a.src": HAND, "b.src": HAND},
-         results=[("a.src", "out.asm"), *refused("b.src", "out.asm")], next_value=2,
+         results=[("a.src", "out.asm"), refused("b.src", "out.asm")], next_value=2,
          want_files={"out.asm": asm(1)}),
     Case("one destination reached by two paths",
          ["a.src,d/out.asm", "b.src,./d/../d/out.asm"],
          files={"a.src": HAND, "b.src": HAND}, setup=make_directory("d"),
-         results=[("a.src", "d/out.asm"), *refused("b.src", "./d/../d/out.asm")],
+         results=[("a.src", "d/out.asm"), refused("b.src", "./d/../d/out.asm")],
          next_value=2,
          want_files={"d/out.asm": asm(1)}),
     Case("standard output onto a file written by name", ["a.src,out.asm", "b.src,."],
          files={"a.src": HAND, "b.src": HAND}, stdout_to="out.asm",
-         results=[("a.src", "out.asm"), *refused("b.src", ".")], next_value=2,
+         results=[("a.src", "out.asm"), refused("b.src", ".")], next_value=2,
          want_files={"out.asm": asm(1)}),
     Case("a file written through standard output, then by name",
                                                                   ["a.src,.",
                                                                    "b.src,out.asm"],
          files={"a.src": HAND, "b.src": HAND}, stdout_to="out.asm",
-         results=[("a.src", "."), *refused("b.src", "out.asm")], next_value=2,
+         results=[("a.src", "."), refused("b.src", "out.asm")], next_value=2,
          want_files={"out.asm": asm(1)}),
 
     # What stays allowed.
