@@ -21,7 +21,7 @@ import termios
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from case import BANNER, NO_ERRORS, progress, report  # noqa: E402
+from case import console  # noqa: E402
 
 TIMEOUT = 20
 LINES = [(b"^1:\tnop\n", b"?01:\tnop\n"),
@@ -70,8 +70,7 @@ def on_a_terminal(command, folder):
     try:
         type_lines(master, master, b"\r\n")  # the terminal writes CR LF
         os.write(master, b"\x04")  # end of input, at the start of a line
-        finish(tool, BANNER + progress(".", ".") + NO_ERRORS + progress(".", "again.asm")
-               + NO_ERRORS + report(3), "terminal")
+        finish(tool, console([(".", "."), (".", "again.asm")], next_value=3), "terminal")
     finally:
         if tool.poll() is None:
             tool.kill()
@@ -103,7 +102,7 @@ def through_pipes(command, folder, fifo):
     try:
         type_lines(writer, master, b"\r\n")
         os.close(writer)
-        finish(tool, BANNER + progress(name, ".") + NO_ERRORS + report(3), name)
+        finish(tool, console([(name, ".")], next_value=3), name)
     finally:
         if tool.poll() is None:
             tool.kill()
