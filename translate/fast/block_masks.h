@@ -19,13 +19,7 @@ struct BlockMasks {
   // before it, or a byte of 0x80 and above.
   std::uint64_t event;
   std::uint64_t high;  // bytes of 0x80 and above
-  // Where a code part that runs into the block ends: the offset of the
-  // first newline or code end, when it comes before any invalid byte;
-  // otherwise NO_CODE_END.
-  std::uint64_t first_end;
 };
-
-inline constexpr std::uint64_t NO_CODE_END = std::uint64_t{1} << 16;
 
 // The masks of count blocks of 64 bytes each, from bytes on, the way
 // block_way() says. The byte before bytes is read too.

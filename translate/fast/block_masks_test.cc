@@ -27,15 +27,6 @@ BlockMasks plain_masks(const char* bytes) {
     }
     if (high) masks.high |= bit;
   }
-  masks.first_end = NO_CODE_END;
-  for (int i = 0; i < 64; ++i) {
-    const std::uint64_t bit = std::uint64_t{1} << i;
-    if ((masks.newline | masks.code_end) & bit) {
-      masks.first_end = static_cast<std::uint64_t>(i);
-      break;
-    }
-    if (masks.high & bit) break;
-  }
   return masks;
 }
 
@@ -45,7 +36,6 @@ void expect_same(const BlockMasks& want, const BlockMasks& got,
   EXPECT_EQ(want.code_end, got.code_end) << where;
   EXPECT_EQ(want.event, got.event) << where;
   EXPECT_EQ(want.high, got.high) << where;
-  EXPECT_EQ(want.first_end, got.first_end) << where;
 }
 
 class BlockMasksOfWay : public EveryBlockWay {};

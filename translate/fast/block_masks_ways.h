@@ -20,15 +20,6 @@
 
 namespace tagwrt::block_ways {
 
-[[gnu::always_inline]] inline BlockMasks with_first_end(BlockMasks masks) {
-  const std::uint64_t stops = masks.newline | masks.code_end | masks.high;
-  const std::uint64_t first = stops & (~stops + 1);
-  masks.first_end = first == 0 || (first & masks.high) != 0
-                        ? NO_CODE_END
-                        : static_cast<std::uint64_t>(std::countr_zero(first));
-  return masks;
-}
-
 #if defined(__x86_64__)
 
 // The bits of match for the half of the block at 32 * half.
@@ -47,6 +38,7 @@ namespace tagwrt::block_ways {
   const __m256i angle = _mm256_set1_epi8('>');
   const __m256i bit_1 = _mm256_set1_epi8(0x02);  // turns "<" into ">"
   BlockMasks masks{};
+  __m256i all = _mm256_setzero_si256();
   for (int half = 0; half < 2; ++half) {
     const char* at = bytes + 32 * half;
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
@@ -65,9 +57,18 @@ namespace tagwrt::block_ways {
         _mm256_or_si256(
             _mm256_or_si256(markers, _mm256_and_si256(escaped, semicolons)),
             v));
-    masks.high |= half_bits(half, v);
+    all = _mm256_or_si256(all, v);
   }
-  return with_first_end(masks);
+  // Invalid bytes are rare: their mask takes its own pass.
+  if (!_mm256_testz_si256(all, _mm256_set1_epi8(static_cast<char>(0x80))))
+      [[unlikely]] {
+    for (int half = 0; half < 2; ++half) {
+      masks.high |= half_bits(
+          half, _mm256_loadu_si256(
+                    reinterpret_cast<const __m256i*>(bytes + 32 * half)));
+    }
+  }
+  return masks;
 }
 
 // One vector a block. Each byte is sorted into the bytes that matter by
@@ -124,7 +125,7 @@ alignas(64) inline constexpr std::array<char, 64> CLASS_BY_HIGH =
   masks.high = _mm512_movepi8_mask(v);
   masks.event = _mm512_test_epi8_mask(classes, _mm512_set1_epi8(MARKER)) |
                 (semicolons & escaped) | masks.high;
-  return with_first_end(masks);
+  return masks;
 }
 
 #endif
@@ -138,29 +139,39 @@ inline BlockMasks masks_sse2(const char* bytes) {
   const __m128i caret = _mm_set1_epi8('^');
   const __m128i angle = _mm_set1_epi8('>');
   const __m128i bit_1 = _mm_set1_epi8(0x02);
+  const auto bits = [](int part, __m128i match) {
+    return static_cast<std::uint64_t>(
+               static_cast<std::uint16_t>(_mm_movemask_epi8(match)))
+           << (16 * part);
+  };
   BlockMasks masks{};
+  __m128i all = _mm_setzero_si128();
   for (int part = 0; part < 4; ++part) {
     const char* at = bytes + 16 * part;
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     const __m128i before =
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 1));
-    const auto bits = [part](__m128i match) {
-      return static_cast<std::uint64_t>(
-                 static_cast<std::uint16_t>(_mm_movemask_epi8(match)))
-             << (16 * part);
-    };
     const __m128i semicolons = _mm_cmpeq_epi8(v, semicolon);
     const __m128i escaped = _mm_cmpeq_epi8(before, backslash);
     const __m128i markers =
         _mm_or_si128(_mm_cmpeq_epi8(v, caret),
                      _mm_cmpeq_epi8(_mm_or_si128(v, bit_1), angle));
-    masks.newline |= bits(_mm_cmpeq_epi8(v, newline));
-    masks.code_end |= bits(_mm_andnot_si128(escaped, semicolons));
-    masks.event |= bits(_mm_or_si128(
-        _mm_or_si128(markers, _mm_and_si128(escaped, semicolons)), v));
-    masks.high |= bits(v);
+    masks.newline |= bits(part, _mm_cmpeq_epi8(v, newline));
+    masks.code_end |= bits(part, _mm_andnot_si128(escaped, semicolons));
+    masks.event |=
+        bits(part,
+             _mm_or_si128(
+                 _mm_or_si128(markers, _mm_and_si128(escaped, semicolons)), v));
+    all = _mm_or_si128(all, v);
   }
-  return with_first_end(masks);
+  if (_mm_movemask_epi8(all) != 0) [[unlikely]] {
+    for (int part = 0; part < 4; ++part) {
+      masks.high |= bits(
+          part,
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part)));
+    }
+  }
+  return masks;
 }
 
 #endif
@@ -196,6 +207,7 @@ inline std::uint64_t gather(std::uint64_t mask) {
 
 inline BlockMasks masks_by_words(const char* bytes) {
   BlockMasks masks{};
+  std::uint64_t all_highs = 0;
   for (int part = 0; part < 8; ++part) {
     const std::uint64_t x = load_lowest_first(bytes + 8 * part);
     // Byte i of before is the byte before byte i of x.
@@ -212,9 +224,15 @@ inline BlockMasks masks_by_words(const char* bytes) {
     masks.code_end |= gather(semicolons & ~escaped) << shift;
     masks.event |= gather(markers | (semicolons & escaped) | (x & HIGHS))
                    << shift;
-    masks.high |= gather(x & HIGHS) << shift;
+    all_highs |= x & HIGHS;
   }
-  return with_first_end(masks);
+  if (all_highs != 0) [[unlikely]] {
+    for (int part = 0; part < 8; ++part) {
+      masks.high |= gather(load_lowest_first(bytes + 8 * part) & HIGHS)
+                    << (8 * part);
+    }
+  }
+  return masks;
 }
 
 }  // namespace tagwrt::block_ways

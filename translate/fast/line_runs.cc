@@ -9,15 +9,12 @@
 // a few word operations; the scanner then writes the text between the
 // events it is told of in long runs.
 //
-// Before an event is recorded, the end of its line's code part must be
-// known to be a newline or ";" close enough to the line's start. Most lines
-// end in the block of their events or the next, and a block whose lines all
-// do is walked without further questions. In any other block each event
-// looks up its line's code end; where that is not in reach or not allowed,
-// the walk stops at the start of the line, which then goes the plain way.
-// All events of a line find the same code end, so no line is ever left half
-// done. A line without events that reaches the limit is caught block by
-// block. Counted in bytes as they stand, an escaped ";" counts twice, so a
+// Events are recorded as they are found. A line that breaks a rule shows
+// later: its code part reaches the limit in a later block (each block
+// checks the line that runs into it), or holds an invalid byte. The walk
+// then stops at the start of that line, which goes the plain way, and the
+// events recorded from there on are dropped, so no line is ever left half
+// done. Counted in bytes as they stand, an escaped ";" counts twice, so a
 // line near the limit may go the plain way when it need not; the plain way
 // gives it the same bytes.
 #include "translate/fast/line_runs.h"
@@ -126,40 +123,19 @@ template <BlockMasks (*masks_of)(const char*)>
   return true;
 }
 
-// The events of a block where a line may break the rules: each is
-// recorded only once the end of its line's code part is found and allowed.
-[[gnu::always_inline]] inline bool walk_events_with_care(Walk& walk,
-                                                         const BlockMasks& m,
-                                                         const BlockMasks& next,
-                                                         std::uint64_t events) {
-  const std::size_t base = walk.block;
+// Where in the block the code part of the line from earlier blocks ends:
+// the offset of its first newline or code end, or past the block where an
+// invalid byte comes first or there is none.
+std::size_t first_code_end(const BlockMasks& m) {
   const std::uint64_t stops = m.newline | m.code_end | m.high;
-  for (; events != 0; events &= events - 1) {
-    const int bit = std::countr_zero(events);
-    const std::uint64_t below = (std::uint64_t{1} << bit) - 1;
-    const std::uint64_t newlines_below = m.newline & below;
-    const std::size_t line_start =
-        newlines_below == 0 ? walk.line_start
-                            : base + (64 - std::countl_zero(newlines_below));
-    // The first stop from the event on ends its line's code part; an
-    // invalid byte there refuses the line.
-    const std::uint64_t later = stops & ~below;
-    const std::uint64_t first = later & (~later + 1);
-    const std::size_t code_end = first != 0
-                                     ? base + std::countr_zero(first)
-                                     : base + BLOCK_BYTES + next.first_end;
-    if (code_end - line_start > walk.last_end || (first & m.high) != 0) {
-      return stop_at(walk, line_start, newlines_before(walk, newlines_below));
-    }
-    if (!take_event(walk, base + bit, newlines_below)) return false;
-  }
-  return true;
+  const std::uint64_t first = stops & (~stops + 1);
+  if (first == 0 || (first & m.high) != 0) return ~std::size_t{0} >> 1;
+  return static_cast<std::size_t>(std::countr_zero(first));
 }
 
-// Records the events of the block at walk.block; next holds the masks of
-// the block after it (zero at the end). Returns false where the walk stops.
-[[gnu::always_inline]] inline bool walk_block(Walk& walk, const BlockMasks& m,
-                                              const BlockMasks& next) {
+// Records the events of the block at walk.block. Returns false where the
+// walk stops.
+[[gnu::always_inline]] inline bool walk_block(Walk& walk, const BlockMasks& m) {
   const std::size_t base = walk.block;
   // Bit i: a code end stands before byte i in its line. Adding the code
   // ends to the bits that are not newlines carries from each one up to the
@@ -169,38 +145,37 @@ template <BlockMasks (*masks_of)(const char*)>
       (not_newline + m.code_end + walk.code_ended) ^ not_newline ^ m.code_end;
   const std::uint64_t code_ended_after =
       (m.code_end | (in_comment & not_newline)) >> 63;
-  const std::uint64_t events = m.event & ~in_comment;
-  const std::size_t last_line_start =
-      m.newline == 0 ? walk.line_start
-                     : base + (64 - std::countl_zero(m.newline));
+  std::uint64_t events = m.event & ~in_comment;
 
   // The line from earlier blocks, still in its code part, may reach the
   // limit here: its code must end by walk.code_limit.
-  if (walk.code_limit < base + BLOCK_BYTES &&
-      base + m.first_end > walk.code_limit) {
-    return stop_at(walk, walk.line_start, walk.newlines);
-  }
-  // Care is needed for an invalid byte in code, and when the code part of
-  // the last line goes on past the block and does not end in the next one,
-  // or ends there too late (whether or not that line has events here).
-  // Worked out without a branch: most blocks need none.
-  const bool last_line_open =
-      (code_ended_after == 0) & ((m.newline >> 63) == 0);
-  const bool next_end_allowed =
-      base + BLOCK_BYTES + next.first_end - last_line_start <= walk.last_end;
-  const bool with_care =
-      ((events & m.high) != 0) | (last_line_open & !next_end_allowed);
-
-  if (with_care) [[unlikely]] {
-    if (!walk_events_with_care(walk, m, next, events)) return false;
-  } else {
-    for (std::uint64_t rest = events; rest != 0; rest &= rest - 1) {
-      const int bit = std::countr_zero(rest);
-      const std::uint64_t below = (std::uint64_t{1} << bit) - 1;
-      if (!take_event(walk, base + bit, m.newline & below)) return false;
+  if (walk.code_limit < base + BLOCK_BYTES) [[unlikely]] {
+    if (base + first_code_end(m) > walk.code_limit) {
+      return stop_at(walk, walk.line_start, walk.newlines);
     }
   }
+  // An invalid byte in code refuses its line: the walk takes the events
+  // of the lines before it, then stops at the start of that line.
+  const std::uint64_t invalid_in_code = events & m.high;
+  const std::uint64_t invalid = invalid_in_code & (~invalid_in_code + 1);
+  if (invalid != 0) [[unlikely]]
+    events &= invalid - 1;
+  for (; events != 0; events &= events - 1) {
+    const int bit = std::countr_zero(events);
+    const std::uint64_t below = (std::uint64_t{1} << bit) - 1;
+    if (!take_event(walk, base + bit, m.newline & below)) return false;
+  }
+  if (invalid != 0) [[unlikely]] {
+    const std::uint64_t newlines_below = m.newline & (invalid - 1);
+    const std::size_t line_start =
+        newlines_below == 0 ? walk.line_start
+                            : base + (64 - std::countl_zero(newlines_below));
+    return stop_at(walk, line_start, newlines_before(walk, newlines_below));
+  }
 
+  const std::size_t last_line_start =
+      m.newline == 0 ? walk.line_start
+                     : base + (64 - std::countl_zero(m.newline));
   walk.line_start = last_line_start;
   walk.code_ended = code_ended_after;
   walk.code_limit =
@@ -211,18 +186,14 @@ template <BlockMasks (*masks_of)(const char*)>
 }
 
 // Walks every block of walk.bytes, finding the masks of each block as it
-// goes, one block ahead for the look ahead. The walk works on a copy of its
-// state that the compiler can keep in registers.
+// goes. The walk works on a copy of its state that the compiler can keep
+// in registers.
 template <BlockMasks (*masks_of)(const char*)>
 [[gnu::always_inline]] inline bool walk_blocks(Walk& walk) {
   Walk here = walk;
   const std::size_t blocks =
       (here.bytes.size() + BLOCK_BYTES - 1) / BLOCK_BYTES;
-  BlockMasks masks = masks_at<masks_of>(here.bytes, 0, blocks);
   for (std::size_t block = 0; block < blocks; ++block) {
-    const BlockMasks next =
-        block + 1 == blocks ? BlockMasks{0, 0, 0, 0, NO_CODE_END}
-                            : masks_at<masks_of>(here.bytes, block + 1, blocks);
     // A block holds at most one event a byte; with less room left the
     // walk pauses at the start of the line that reaches into the block.
     if (here.events_end - here.events <
@@ -231,11 +202,10 @@ template <BlockMasks (*masks_of)(const char*)>
       walk = here;
       return false;
     }
-    if (!walk_block(here, masks, next)) {
+    if (!walk_block(here, masks_at<masks_of>(here.bytes, block, blocks))) {
       walk = here;
       return false;
     }
-    masks = next;
   }
   walk = here;
   return true;
