@@ -5,6 +5,10 @@
 #include "io/file_identity.h"
 
 #if defined(__GLIBC__)
+#include <sched.h>
+
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -27,7 +31,8 @@ bool write_all(std::FILE* stream, const char* bytes, std::size_t size) {
 #if defined(__GLIBC__)
 
 // What the translation and the writer share; the lock guards all but the
-// thread itself, which only the translation touches.
+// thread itself, which only the translation touches. waiting_size and stop
+// are changed under the lock only, and may be read without it.
 struct WriterThread {
   std::mutex lock;
   std::condition_variable changed;
@@ -39,18 +44,66 @@ struct WriterThread {
   // processor, and the translation takes up to twice as long; a plain copy
   // waits for the lines of this one alike, a streaming copy does not.
   alignas(STREAMING_ALIGNMENT) std::array<char, SINK_BUFFER_SIZE> waiting;
-  std::size_t waiting_size = 0;  // 0: the writer is idle
+  std::atomic<std::size_t> waiting_size = 0;  // 0: the writer is idle
   bool failed = false;
-  bool stop = false;
+  std::atomic<bool> stop = false;
+  bool may_spin = false;  // the process has more than one processor
 };
 
 namespace {
 
+// How long either thread looks for what it waits for before it sleeps. A
+// wait is usually short, as a run takes about as long to translate as to
+// write, and waking a thread that sleeps takes longer than that on many
+// machines, virtual ones most of all: to a file, a run took 1.1 times as
+// long without the look. With a single processor the other thread cannot
+// run while one looks, so there it sleeps at once.
+constexpr std::chrono::microseconds SPIN_TIME{200};
+
+bool has_more_than_one_processor() {
+  cpu_set_t processors;
+  return sched_getaffinity(0, sizeof processors, &processors) == 0 &&
+         CPU_COUNT(&processors) > 1;
+}
+
+void pause_a_moment() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+// Looks for `done` to come true for a while, without the lock; the caller
+// then waits for it under the lock as usual.
+template <typename Done>
+void spin_for(const WriterThread& writer, Done done) {
+  if (!writer.may_spin) return;
+  const auto until = std::chrono::steady_clock::now() + SPIN_TIME;
+  while (!done()) {
+    for (int i = 0; i < 32; ++i) pause_a_moment();
+    if (std::chrono::steady_clock::now() > until) return;
+  }
+}
+
+bool has_work(const WriterThread& writer) {
+  return writer.waiting_size.load(std::memory_order_acquire) != 0 ||
+         writer.stop.load(std::memory_order_acquire);
+}
+
+bool is_idle(const WriterThread& writer) {
+  return writer.waiting_size.load(std::memory_order_acquire) == 0;
+}
+
 void write_what_is_handed_on(WriterThread& writer) {
   std::unique_lock<std::mutex> hold(writer.lock);
   for (;;) {
-    writer.changed.wait(
-        hold, [&] { return writer.waiting_size != 0 || writer.stop; });
+    if (!has_work(writer)) {
+      hold.unlock();
+      spin_for(writer, [&] { return has_work(writer); });
+      hold.lock();
+    }
+    writer.changed.wait(hold, [&] { return has_work(writer); });
     if (writer.waiting_size == 0) return;
     const std::size_t size = writer.waiting_size;
     hold.unlock();
@@ -68,8 +121,9 @@ bool is_running(const Sink& sink) {
 
 // Waits until the writer is idle.
 bool all_written(WriterThread& writer) {
+  spin_for(writer, [&] { return is_idle(writer); });
   std::unique_lock<std::mutex> hold(writer.lock);
-  writer.changed.wait(hold, [&] { return writer.waiting_size == 0; });
+  writer.changed.wait(hold, [&] { return is_idle(writer); });
   return !writer.failed;
 }
 
@@ -109,7 +163,9 @@ WriterThread* running_writer(Sink& sink) {
     WriterThread& writer = *sink.writer;
     writer.stream = sink.stream;
     writer.waiting_size = 0;
-    writer.failed = writer.stop = false;
+    writer.failed = false;
+    writer.stop = false;
+    writer.may_spin = has_more_than_one_processor();
     writer.thread = std::thread(write_what_is_handed_on, std::ref(writer));
   } catch (const std::exception&) {
     sink.in_background = false;
