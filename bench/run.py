@@ -8,8 +8,10 @@ Generates the sources (bench/make_source.py), then times, alternating the
 two commands of each pair so that drift of the machine hits both alike:
   1. translation to /dev/null against cat to /dev/null (the CPU cost),
   2. translation to a file against cat to a file (what a user sees), and
-     against dd, which copies through user space as a filter must, and dd
-     against cat (how close a copy that does nothing comes),
+     against dd, which copies through user space as a filter must (also
+     with both held to one processor, where the writer thread must not
+     wait by looking), and dd against cat (how close a copy that does
+     nothing comes),
   3. both again on marker-free text, and the realistic source to /dev/null
      once for each way of looking at blocks that the processor can run
      (TAGWRT_BLOCK_WAY), so that a loss on one way shows on any machine,
@@ -213,6 +215,13 @@ def main():
             t, c = pair("%s %s,%s" % (tagwrt, source, out),
                         "dd if=%s of=%s bs=64K status=none" % (source, copy), options.runs)
             rows.append(("%s, to a file, vs dd" % label, t, c, "1.1x"))
+            # On one processor the two threads take turns: neither may
+            # wait for the other by looking, as that holds the processor.
+            one = "taskset -c %d " % min(os.sched_getaffinity(0))
+            t, c = pair("%s%s %s,%s" % (one, tagwrt, source, out),
+                        "%sdd if=%s of=%s bs=64K status=none" % (one, source, copy),
+                        options.runs)
+            rows.append(("%s, to a file, one cpu, vs dd" % label, t, c, ""))
             # How far any filter is from cat here: a copy that does nothing.
             d, c = pair("dd if=%s of=%s bs=64K status=none" % (source, out),
                         "cat %s > %s" % (source, copy), options.runs)
