@@ -4,7 +4,7 @@ standard output, standard error, the exit status and the files of the
 case's folder afterwards.
 
 usage: run.py CASES.py --tagwrt PATH [--wrap "COMMAND ..."] [-k PATTERN]
-              [--platform linux|windows] [--sanitized]
+              [--platform linux|windows] [--sanitized] [--one-cpu]
 
 A cases module defines CASES, a list of Case rows (see case.py), or a
 function cases(command) that makes them.
@@ -205,7 +205,13 @@ def main():
     parser.add_argument("--platform", default="linux", choices=["linux", "windows"])
     parser.add_argument("--sanitized", action="store_true",
                         help="the tool is built with sanitizers: no memory limits")
+    parser.add_argument("--one-cpu", action="store_true",
+                        help="hold the tool to one processor, as on a machine with one")
     options = parser.parse_args()
+    if options.one_cpu:
+        # The tool inherits it. Its writer thread and the translation then
+        # take turns, and each waits for the other asleep at once.
+        os.sched_setaffinity(0, {min(os.sched_getaffinity(0))})
     command = shlex.split(options.wrap) + [os.path.abspath(options.tagwrt)]
     # Sanitizers and emulators reserve far more address space than the tool.
     limits_work = not options.sanitized and not options.wrap
