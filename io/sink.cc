@@ -74,18 +74,6 @@ void pause_a_moment() {
 #endif
 }
 
-// Looks for `done` to come true for a while, without the lock; the caller
-// then waits for it under the lock as usual.
-template <typename Done>
-void spin_for(const WriterThread& writer, Done done) {
-  if (!writer.may_spin) return;
-  const auto until = std::chrono::steady_clock::now() + SPIN_TIME;
-  while (!done()) {
-    for (int i = 0; i < 32; ++i) pause_a_moment();
-    if (std::chrono::steady_clock::now() > until) return;
-  }
-}
-
 bool has_work(const WriterThread& writer) {
   return writer.waiting_size.load(std::memory_order_acquire) != 0 ||
          writer.stop.load(std::memory_order_acquire);
@@ -95,12 +83,29 @@ bool is_idle(const WriterThread& writer) {
   return writer.waiting_size.load(std::memory_order_acquire) == 0;
 }
 
+enum class Awaited { WORK, IDLE };
+
+bool has_come(const WriterThread& writer, Awaited awaited) {
+  return awaited == Awaited::WORK ? has_work(writer) : is_idle(writer);
+}
+
+// Looks for what is awaited for a while, without the lock; the caller then
+// waits for it under the lock as usual.
+void look_for(const WriterThread& writer, Awaited awaited) {
+  if (!writer.may_spin) return;
+  const auto until = std::chrono::steady_clock::now() + SPIN_TIME;
+  while (!has_come(writer, awaited)) {
+    for (int i = 0; i < 32; ++i) pause_a_moment();
+    if (std::chrono::steady_clock::now() > until) return;
+  }
+}
+
 void write_what_is_handed_on(WriterThread& writer) {
   std::unique_lock<std::mutex> hold(writer.lock);
   for (;;) {
     if (!has_work(writer)) {
       hold.unlock();
-      spin_for(writer, [&] { return has_work(writer); });
+      look_for(writer, Awaited::WORK);
       hold.lock();
     }
     writer.changed.wait(hold, [&] { return has_work(writer); });
@@ -121,7 +126,7 @@ bool is_running(const Sink& sink) {
 
 // Waits until the writer is idle.
 bool all_written(WriterThread& writer) {
-  spin_for(writer, [&] { return is_idle(writer); });
+  look_for(writer, Awaited::IDLE);
   std::unique_lock<std::mutex> hold(writer.lock);
   writer.changed.wait(hold, [&] { return is_idle(writer); });
   return !writer.failed;
