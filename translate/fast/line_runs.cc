@@ -60,6 +60,13 @@ std::uint32_t newlines_before(const Walk& walk, std::uint64_t in_block) {
   return walk.newlines + static_cast<std::uint32_t>(std::popcount(in_block));
 }
 
+// The start of the line after the last of the given newlines of the
+// block, or of the line that reaches into the block where there are none.
+std::size_t line_start_after(const Walk& walk, std::uint64_t in_block) {
+  return in_block == 0 ? walk.line_start
+                       : walk.block + (64 - std::countl_zero(in_block));
+}
+
 bool stop_at(Walk& walk, std::size_t line_start, std::uint32_t newlines,
              RunEnd end = RunEnd::PLAIN) {
   walk.stop = line_start;
@@ -172,15 +179,11 @@ std::size_t first_code_end(const BlockMasks& m) {
   }
   if (invalid != 0) [[unlikely]] {
     const std::uint64_t newlines_below = m.newline & (invalid - 1);
-    const std::size_t line_start =
-        newlines_below == 0 ? walk.line_start
-                            : base + (64 - std::countl_zero(newlines_below));
-    return stop_at(walk, line_start, newlines_before(walk, newlines_below));
+    return stop_at(walk, line_start_after(walk, newlines_below),
+                   newlines_before(walk, newlines_below));
   }
 
-  const std::size_t last_line_start =
-      m.newline == 0 ? walk.line_start
-                     : base + (64 - std::countl_zero(m.newline));
+  const std::size_t last_line_start = line_start_after(walk, m.newline);
   walk.line_start = last_line_start;
   walk.code_ended = code_ended_after;
   walk.code_limit =
