@@ -37,18 +37,9 @@ const Runnable& runnable() {
   return found;
 }
 
-BlockWay way_at_start() {
-  const std::span<const BlockWay> ways = runnable_block_ways();
-  if (const char* asked = std::getenv("TAGWRT_BLOCK_WAY")) {
-    for (BlockWay way : ways) {
-      if (block_way_name(way) == asked) return way;
-    }
-  }
-  return ways.back();
-}
-
 BlockWay& current() {
-  static BlockWay way = way_at_start();
+  static BlockWay way =
+      choose_block_way(std::getenv("TAGWRT_BLOCK_WAY"), runnable_block_ways());
   return way;
 }
 
@@ -56,6 +47,16 @@ BlockWay& current() {
 
 std::span<const BlockWay> runnable_block_ways() {
   return {runnable().ways.data(), runnable().count};
+}
+
+BlockWay choose_block_way(const char* asked,
+                          std::span<const BlockWay> runnable) {
+  if (asked != nullptr) {
+    for (BlockWay way : runnable) {
+      if (block_way_name(way) == asked) return way;
+    }
+  }
+  return runnable.back();
 }
 
 BlockWay block_way() { return current(); }

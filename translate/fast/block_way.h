@@ -21,9 +21,14 @@ enum class BlockWay {
 // The ways this processor can run, plainest first; the last is the best.
 std::span<const BlockWay> runnable_block_ways();
 
-// The way in use: the best, or the one the environment variable
-// TAGWRT_BLOCK_WAY names (words, sse2, avx2 or avx512) when the processor
-// can run it. Read once.
+// The way named asked among the runnable ones (plainest first), or the
+// best of them, the last, when asked is null or names none of them: a way
+// the processor cannot run is never taken.
+BlockWay choose_block_way(const char* asked,
+                          std::span<const BlockWay> runnable);
+
+// The way in use: the one the environment variable TAGWRT_BLOCK_WAY names
+// (words, sse2, avx2 or avx512) as choose_block_way takes it. Read once.
 BlockWay block_way();
 
 // Uses way, one of runnable_block_ways(), from now on.
