@@ -23,6 +23,10 @@ class Case:
     want_files: Dict[str, object] = field(default_factory=dict)
     setup: Optional[Callable[[str], None]] = None  # called with the folder
     stdin_from: Optional[str] = None       # a file of the folder as stdin
+    # Descriptors the tool inherits, each the reading end of a pipe that
+    # holds these bytes, as bash's <(...) hands them on as /dev/fd/N.
+    pipes: Dict[int, bytes] = field(default_factory=dict)
+    env: Dict[str, str] = field(default_factory=dict)  # added to the tool's
     stdout_to: Optional[str] = None        # stdout into a file (or a device)
     stdout_append: bool = False
     stdout_closed: bool = False            # stdout a pipe nobody reads
@@ -108,7 +112,7 @@ def diagnostics(name, *lines):
 
 
 def one_source(name, source, destination, lines=(), counter=1,
-               platforms=("linux", "windows")):
+               platforms=("linux", "windows"), env=None):
     """t.src translated to t.asm: the destination, the (line, message) pairs
     of its diagnostics, and the counter at the end."""
     result = errors(len(lines)) if lines else NO_ERRORS
@@ -116,7 +120,7 @@ def one_source(name, source, destination, lines=(), counter=1,
                 stdout=diagnostics("t.src", *lines) if lines else b"",
                 results=[("t.src", "t.asm", result)], next_value=counter,
                 want_files={"t.asm": destination},
-                platforms=platforms)
+                platforms=platforms, env=env or {})
 
 
 def make_directory(name):

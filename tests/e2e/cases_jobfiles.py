@@ -1,4 +1,7 @@
 """Jobfiles: "@name" hands out the words of a file in its place."""
+import os
+import threading
+
 from case import CANT_OPEN_SOURCE, LINUX, Case, make_directory
 
 SRC = b"^1: jmp <1\n"
@@ -13,7 +16,40 @@ def fatal(name, args, files, message, done=(), want_files=None):
                 want_files=want_files or {})
 
 
-CASES = [
+def fifo_with(name, data):
+    """A setup that makes the FIFO name, and a writer that gives it data once,
+    to the first reader that opens it."""
+    def setup(folder):
+        path = os.path.join(folder, name)
+        os.mkfifo(path)
+
+        def write():
+            with open(path, "wb") as fifo:
+                fifo.write(data)
+        threading.Thread(target=write, daemon=True).start()
+    return setup
+
+
+# A jobfile that is no regular file can be read once only: the look-ahead
+# for named sources must leave it to the run.
+ONCE_ONLY = [
+    Case("a pipe as jobfile", ["@/dev/stdin"], stdin=b"a.src\n", files={"a.src": SRC},
+         results=[("a.src", "a.asm")], next_value=2, want_files={"a.asm": asm(1)},
+         platforms=LINUX),
+    Case("process substitution as jobfile", ["@/dev/fd/63"], pipes={63: b"a.src\n"},
+         files={"a.src": SRC}, results=[("a.src", "a.asm")], next_value=2,
+         want_files={"a.asm": asm(1)}, platforms=LINUX),
+    Case("a FIFO as jobfile", ["@jobs"], setup=fifo_with("jobs", b"a.src\n"),
+         files={"a.src": SRC}, results=[("a.src", "a.asm")], next_value=2,
+         want_files={"a.asm": asm(1)}, timeout=10, platforms=LINUX),
+    # Every jobfile is closed again by the look-ahead: 100 of them need no
+    # more descriptors than one.
+    Case("a hundred jobfiles with 64 descriptors", ["@j%d" % i for i in range(100)],
+         files={"j%d" % i: b"s=%d" % (i + 1) for i in range(100)},
+         results=[], next_value=100, open_files_limit=64),
+]
+
+CASES = ONCE_ONLY + [
     Case("jobfile words stand in its place", ["@jobs", "c.src"],
          files={"jobs": b"p=L a.src\nb.src\n", "a.src": SRC, "b.src": SRC, "c.src": SRC},
          results=[("a.src", "a.asm"), ("b.src", "b.asm"), ("c.src", "c.asm")], next_value=4,

@@ -63,6 +63,15 @@ CASES = [
          files={"a.src": HAND, "b.src": HAND}, stdout_to="out.asm",
          results=[("a.src", "."), refused("b.src", "out.asm")], next_value=2,
          want_files={"out.asm": asm(1)}),
+    Case("two sources through standard output, then the first by name",
+         ["a.src,.", "b.src,.", "a.src,out.txt"],
+         files={"a.src": HAND, "b.src": HAND}, stdout_to="out.txt",
+         results=[("a.src", "."), ("b.src", "."), refused("a.src", "out.txt")],
+         next_value=3, want_files={"out.txt": asm(1) + asm(2)}),
+    Case("a derived destination, then standard output onto it", ["a.src", "b.src,."],
+         files={"a.src": HAND, "b.src": HAND}, stdout_to="a.asm",
+         results=[("a.src", "a.asm"), refused("b.src", ".")], next_value=2,
+         want_files={"a.asm": asm(1)}),
 
     # What stays allowed.
     Case("a later source that does not exist yet", ["a.src", "a.asm,b.asm"],
@@ -76,6 +85,9 @@ CASES = [
     Case("the same source twice into its file", ["a.src", "a.src"], files={"a.src": HAND},
          results=[("a.src", "a.asm")] * 2, next_value=3,
          want_files={"a.asm": asm(2)}),
+    # The second "." finds standard input at its end: an empty translation.
+    Case("standard input twice into its file", [".,f", ".,f"], stdin=HAND,
+         results=[(".", "f"), (".", "f")], next_value=2, want_files={"f": b""}),
     Case("two translations to standard output in a file", ["a.src,.", "b.src,."],
          files={"a.src": HAND, "b.src": HAND}, stdout_to="out.txt",
          results=[("a.src", "."), ("b.src", ".")], next_value=3,

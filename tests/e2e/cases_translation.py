@@ -3,6 +3,12 @@ from case import one_source as one
 
 UNDEFINED = "Reference to undefined label"
 
+# Lines across many blocks, markers in each; the last far past a block.
+BLOCKS_SOURCE = b"".join(b"^%d: mov ax, %d ; >1 <2\n\tjmp >%d\n" % (i % 10, i, (i + 1) % 10)
+                         for i in range(200)) + b"x" * 100 + b"<9\n^0: ret\n"
+BLOCKS_WANT = b"".join(b"?%02d: mov ax, %d ; >1 <2\n\tjmp ?%02d\n" % (i + 1, i, i + 2)
+                       for i in range(200)) + b"x" * 100 + b"?200\n?201: ret\n"
+
 
 CASES = [
     one("markers, escapes, comments and a scope line",
@@ -25,4 +31,10 @@ CASES = [
     one("a forward reference after a kept promise needs a definition of its own",
         b"\tjmp >1\n^1:\tnop\n\tjmp >1\n", b"\tjmp ?01\n?01:\tnop\n\tjmp ?02\n",
         [(3, UNDEFINED)], counter=3),
+] + [
+    # Whatever the variable asks for, a way the processor can run does the
+    # work: a way it lacks, or a name of none, gives the same bytes.
+    one("TAGWRT_BLOCK_WAY=%s" % way, BLOCKS_SOURCE, BLOCKS_WANT, counter=202,
+        env={"TAGWRT_BLOCK_WAY": way})
+    for way in ("words", "sse2", "avx2", "avx512", "neon", "", "fastest", "AVX2")
 ]

@@ -146,6 +146,14 @@ def run_case_in_folder(case, command, platform):
             # A descriptor, not a Python file: a directory may be one too.
             stdin_descriptor = os.open(os.path.join(folder, case.stdin_from), os.O_RDONLY)
             streams = {"stdin": stdin_descriptor}
+        pipes = {}
+        for number, data in case.pipes.items():
+            # Small enough for the pipe to hold it all: written before the start.
+            reader, writer = os.pipe()
+            os.write(writer, data)
+            os.close(writer)
+            pipes[number] = os.dup2(reader, number)
+            os.close(reader)
         stdout = subprocess.PIPE
         if case.stdout_closed:
             # A pipe whose reader has gone: every write to it fails.
@@ -160,12 +168,16 @@ def run_case_in_folder(case, command, platform):
         try:
             result = subprocess.run(
                 command + case.args, cwd=folder, stdout=stdout,
-                stderr=subprocess.PIPE, **streams, preexec_fn=limit_resources(case), timeout=case.timeout)
+                stderr=subprocess.PIPE, **streams, env={**os.environ, **case.env},
+                pass_fds=list(pipes), preexec_fn=limit_resources(case),
+                timeout=case.timeout)
         except subprocess.TimeoutExpired:
             return ["timed out after %d s\n" % case.timeout]
         finally:
             if stdin_descriptor is not None:
                 os.close(stdin_descriptor)
+            for reader in pipes.values():
+                os.close(reader)
             if stdout_file:
                 stdout_file.close()
         want_stdout = as_written_on(platform, case.stdout)
