@@ -4,7 +4,10 @@
 // rounds, and the best round is printed in nanoseconds a byte, for the copy
 // alone, the copy and the block masks, and the copy and the line runs.
 //
-// usage: fast_way SOURCE [ROUNDS]
+// The way is the one in use (TAGWRT_BLOCK_WAY); fast_way --ways prints the
+// names of the ways this processor runs, one a line, the best last.
+//
+// usage: fast_way SOURCE [ROUNDS] | fast_way --ways
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -19,6 +22,7 @@
 #include "io/source_window.h"
 #include "translate/context.h"
 #include "translate/fast/block_masks.h"
+#include "translate/fast/block_way.h"
 #include "translate/fast/line_runs.h"
 
 namespace {
@@ -60,12 +64,14 @@ std::uint64_t all_copies(std::string_view text, Window& window) {
 // Masks of every block, 16 at a time as the walk finds them.
 std::uint64_t all_masks(std::string_view text, Window& window) {
   tagwrt::BlockMasks masks[16];
+  const auto find_masks =
+      tagwrt::block_way_row(tagwrt::block_way()).code->find_masks;
   std::uint64_t seen = 0;
   constexpr std::size_t CHUNK = 16 * tagwrt::BLOCK_BYTES;
   for (std::size_t at = 0; at < text.size(); at += WINDOW) {
     const std::string_view bytes = fill(window, text, at);
     for (std::size_t first = 0; first + CHUNK <= bytes.size(); first += CHUNK) {
-      tagwrt::find_block_masks(bytes.data() + first, 16, masks);
+      find_masks(bytes.data() + first, 16, masks);
       seen += masks[15].event;
     }
   }
@@ -102,8 +108,14 @@ std::uint64_t all_runs(std::string_view text, Window& buffer,
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fputs("usage: fast_way SOURCE [ROUNDS]\n", stderr);
+    std::fputs("usage: fast_way SOURCE [ROUNDS] | fast_way --ways\n", stderr);
     return 2;
+  }
+  if (std::string_view(argv[1]) == "--ways") {
+    for (const tagwrt::BlockWay way : tagwrt::runnable_block_ways()) {
+      std::printf("%s\n", std::string(tagwrt::block_way_name(way)).c_str());
+    }
+    return 0;
   }
   std::ifstream file(argv[1], std::ios::binary);
   const std::string text{std::istreambuf_iterator<char>(file), {}};

@@ -23,9 +23,8 @@ two commands of each pair so that drift of the machine hits both alike:
      runtime's text mode, both under wine;
   5. with --against COMMIT: the realistic source, to /dev/null and to a
      file, against the release build of that commit of this repository
-     (unpacked with git archive and built in the work folder, once), with
-     the tool's own way and, where the processor has AVX-512, with the
-     AVX2 way too (a build from before the choice takes its own way).
+     (unpacked with git archive and built in the work folder, once), both
+     held to each way the processor runs, then each with its own way.
 Before each timed run, what earlier runs wrote is synced to disk, untimed.
 Then peak memory (maximum resident set size, from GNU time, median of five
 runs) on a 1 MiB and the big source. Needs python3 and GNU time (Debian
@@ -80,23 +79,17 @@ def pair(a, b, runs):
     return statistics.median(times_a), statistics.median(times_b)
 
 
-def block_ways():
-    """The ways of looking at blocks that this processor can run, as the
-    tool names them, plainest first (Linux on x86-64; words elsewhere)."""
-    ways = ["words"]
-    try:
-        with open("/proc/cpuinfo") as f:
-            flags = next((line.split(":", 1)[1].split() for line in f
-                          if line.startswith("flags")), [])
-    except OSError:
-        flags = []
-    if "sse2" in flags:
-        ways.append("sse2")
-        if all(f in flags for f in ("avx2", "bmi1", "bmi2", "popcnt")):
-            ways.append("avx2")
-            if "avx512f" in flags and "avx512bw" in flags:
-                ways.append("avx512")
-    return ways
+def block_ways(tagwrt):
+    """The ways of looking at blocks that this processor runs, as the tool
+    names them, plainest first: the build's own fast_way prints them from
+    the tool's table, built here beside the tool where it is missing."""
+    build = os.path.dirname(tagwrt)
+    fast_way = os.path.join(build, "fast_way")
+    if not os.path.exists(fast_way):
+        subprocess.run(["cmake", "--build", build, "--target", "fast_way"],
+                       stdout=subprocess.DEVNULL, check=True)
+    return subprocess.run([fast_way, "--ways"], capture_output=True, text=True,
+                          check=True).stdout.split()
 
 
 def build_commit(commit, work):
@@ -226,7 +219,8 @@ def main():
             d, c = pair("dd if=%s of=%s bs=64K status=none" % (source, out),
                         "cat %s > %s" % (source, copy), options.runs)
             rows.append(("dd, to a file, vs cat", d, c, ""))
-    for way in block_ways():
+    ways = block_ways(tagwrt)
+    for way in ways:
         t, c = pair("TAGWRT_BLOCK_WAY=%s %s %s,/dev/null" % (way, tagwrt, big),
                     "cat %s > /dev/null" % big, options.runs)
         rows.append(("realistic, %s way, /dev/null" % way, t, c, ""))
@@ -249,15 +243,15 @@ def main():
     if options.against:
         sha, earlier = build_commit(options.against, options.work)
         check_no_errors(earlier, big)
-        ways = [""] + (["avx2"] if "avx512" in block_ways() else [])
-        for way in ways:
-            now = ("TAGWRT_BLOCK_WAY=%s " % way if way else "") + tagwrt
-            name = "vs %s%s" % (sha[:7], ", avx2 way" if way else "")
-            t, c = pair("%s %s,/dev/null" % (now, big), "%s %s,/dev/null" % (earlier, big),
-                        options.runs)
-            rows.append(("%s, /dev/null" % name, t, c, "0.9x"))
-            t, c = pair("%s %s,%s" % (now, big, out), "%s %s,%s" % (earlier, big, copy),
-                        options.runs)
+        # Both builds held to each way in turn, then each with its own.
+        for way in ways + [""]:
+            held = "TAGWRT_BLOCK_WAY=%s " % way if way else ""
+            name = "vs %s, %s" % (sha[:7], way + " way" if way else "own way")
+            t, c = pair("%s%s %s,/dev/null" % (held, tagwrt, big),
+                        "%s%s %s,/dev/null" % (held, earlier, big), options.runs)
+            rows.append(("%s, /dev/null" % name, t, c, "1.02x"))
+            t, c = pair("%s%s %s,%s" % (held, tagwrt, big, out),
+                        "%s%s %s,%s" % (held, earlier, big, copy), options.runs)
             rows.append(("%s, to a file" % name, t, c, ""))
     for path in (out, copy):
         os.remove(path)

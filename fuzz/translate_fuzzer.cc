@@ -11,7 +11,8 @@
 // The first three bytes choose the settings: hexadecimal labels and the
 // prefix, then the first label number; the fourth the size of the reads,
 // the kind of destination and the way the fast way looks at blocks, among
-// those the processor can run.
+// those the processor can run; with TAGWRT_BLOCK_WAY set, the way it names
+// stays in use for every input, as it does in the tool.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -136,8 +137,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                       .to_file = (data[3] & 0x80) != 0};
   const std::string_view source(reinterpret_cast<const char*>(data) + 4,
                                 size - 4);
-  const auto ways = tagwrt::runnable_block_ways();
-  tagwrt::use_block_way(ways[((data[3] >> 4) & 7) % ways.size()]);
+  static const bool way_held = std::getenv("TAGWRT_BLOCK_WAY") != nullptr;
+  if (!way_held) {
+    const auto ways = tagwrt::runnable_block_ways();
+    tagwrt::use_block_way(ways[((data[3] >> 4) & 7) % ways.size()]);
+  }
 
   TranslationContext fast_context, plain_context;
   apply(settings, fast_context);

@@ -1,6 +1,7 @@
-// The bytes that matter to the scanner, found for 64 bytes at a time: one
-// bit a byte, bit i for byte i of the block, exact (no byte is marked that
-// does not match).
+// The bytes that matter to the scanner, found for a block of 64 bytes at a
+// time: one bit a byte, bit i for byte i of the block, exact (no byte is
+// marked that does not match). Each block way finds them its own way
+// (block_way.h); all give the same masks.
 #ifndef TAGWRT_TRANSLATE_FAST_BLOCK_MASKS_H_
 #define TAGWRT_TRANSLATE_FAST_BLOCK_MASKS_H_
 
@@ -20,10 +21,6 @@ struct BlockMasks {
   std::uint64_t event;
   std::uint64_t high;  // bytes of 0x80 and above
 };
-
-// The masks of count blocks of 64 bytes each, from bytes on, the way
-// block_way() says. The byte before bytes is read too.
-void find_block_masks(const char* bytes, std::size_t count, BlockMasks* masks);
 
 }  // namespace tagwrt
 

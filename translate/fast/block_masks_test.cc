@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/support/block_ways.h"
+#include "translate/fast/block_way.h"
 
 namespace tagwrt {
 namespace {
@@ -40,9 +41,10 @@ void expect_same(const BlockMasks& want, const BlockMasks& got,
 
 class BlockMasksOfWay : public EveryBlockWay {};
 
-BlockMasks masks_found(const char* block) {
+// The masks as the way's row finds them: the code its walk is built from.
+BlockMasks masks_found(BlockWay way, const char* block) {
   BlockMasks found;
-  find_block_masks(block, 1, &found);
+  block_way_row(way).code->find_masks(block, 1, &found);
   return found;
 }
 
@@ -58,7 +60,7 @@ TEST_P(BlockMasksOfWay, MarksExactlyTheMatchingBytes) {
     char bytes[65];
     for (char& ch : bytes) ch = alphabet[pick(random)];
     const char* block = bytes + 1;
-    expect_same(plain_masks(block), masks_found(block),
+    expect_same(plain_masks(block), masks_found(GetParam(), block),
                 "round " + std::to_string(round));
   }
 }
@@ -74,7 +76,7 @@ TEST_P(BlockMasksOfWay, TellsEveryByteValueInEveryPlace) {
         std::fill(std::begin(bytes), std::end(bytes), filler);
         bytes[place] = static_cast<char>(value);
         const char* block = bytes + 1;
-        expect_same(plain_masks(block), masks_found(block),
+        expect_same(plain_masks(block), masks_found(GetParam(), block),
                     "byte " + std::to_string(value) + " at " +
                         std::to_string(place - 1) + " among " +
                         std::to_string(filler));
