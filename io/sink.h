@@ -4,12 +4,11 @@
 // A run is handed on when the buffer is full, and everything gathered is
 // flushed whenever the caller asks (before standard input may wait, before
 // a diagnostic, at the end of a file). A destination that is a regular file
-// gets the full runs from a second thread, so that copying them into the
-// file's pages runs beside the work on what follows; everything else is
-// written at once. Each hand-on waits for the one before, so the writer is
-// at most one run behind, and a failed write shows at the next hand-on,
-// flush or close. Whenever a call answers false, the writer has been
-// stopped: the caller may end the process at once.
+// gets the full runs from the writer thread (writer_thread.h), where the
+// platform has one; everything else is written at once. A failed write
+// shows at the next hand-on, flush or close. Whenever a call answers
+// false, the writer has been stopped: the caller may end the process at
+// once.
 #ifndef TAGWRT_IO_SINK_H_
 #define TAGWRT_IO_SINK_H_
 
@@ -18,10 +17,10 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string_view>
 
 #include "io/streaming_copy.h"
+#include "io/writer_thread.h"
 
 namespace tagwrt {
 
@@ -33,19 +32,13 @@ inline constexpr std::size_t SINK_BUFFER_SIZE = 262144;
 // copy_short copies this many bytes, whatever it is asked for.
 inline constexpr std::size_t SINK_SHORT = 64;
 
-struct WriterThread;  // sink.cc
-// Stops a running writer, then frees it.
-struct FreeWriter {
-  void operator()(WriterThread* writer) const;
-};
-
 struct Sink {
   std::FILE* stream = nullptr;
   std::size_t used = 0;        // bytes of buffer gathered
   bool in_background = false;  // full runs go to the writer thread
   // Made when first needed; stopped, joined and freed with the sink, which
   // the driver's run record holds to process exit, a fatal one included.
-  std::unique_ptr<WriterThread, FreeWriter> writer;
+  WriterSlot writer;
   // Not cleared: nothing is read from it that was not written, and pages
   // that are never written cost no memory.
   alignas(STREAMING_ALIGNMENT) std::array<char, SINK_BUFFER_SIZE> buffer;
