@@ -106,7 +106,7 @@ void close_scope(TranslationContext& context, Expectation& expect) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
-  if (size < 2 || size > 2000) return 0;  // every label fits the output buffer
+  if (size < 2 || size > 2000) return 0;
   TranslationContext context;
   context.prefix = "L";
   context.label_counter = static_cast<std::uint16_t>(data[0] | data[1] << 8);
@@ -122,6 +122,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     const int d = data[i] / 5 % 10;
     const std::uint16_t counter = context.label_counter;
     context.flags &= ~tagwrt::ERROR_SEEN;  // keep every label in sight
+    // Each label is read where it was gathered: room is kept for the next
+    // one (the fuzz build's buffer is small).
+    if (sink.used > tagwrt::SINK_BUFFER_SIZE / 2 && !tagwrt::sink_flush(sink)) {
+      fail("writing to /dev/null failed");
+    }
     switch (data[i] % 5) {
     case 0:
       define(context, expect, d);

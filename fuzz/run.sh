@@ -1,36 +1,50 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang) and runs each for a bounded time on a
-# copy of the seed corpus in fuzz/corpus/, all at once. Exits non-zero when
-# any target finds an input that breaks it; the input is kept and named.
+# copy of the seed corpus in fuzz/corpus/, all at once: the three targets
+# under AddressSanitizer and UndefinedBehaviorSanitizer (preset fuzz), and
+# the translate target once more under ThreadSanitizer (preset
+# fuzz-threads). Both builds hand on to the writer thread after 256 bytes, so
+# that small inputs with a file destination reach it. Exits non-zero when
+# any run finds an input that breaks it; the input is kept and named.
 #
 #   fuzz/run.sh [SECONDS]   (default 60 each)
 #
 # The translate target takes the way blocks are looked at from its input,
-# among those the processor can run.
+# among those the processor can run, or the one TAGWRT_BLOCK_WAY names.
 set -euo pipefail
 seconds=${1:-60}
 cd "$(dirname "$0")/.."
-build=build/fuzz
-targets=(translate labels command_line)
-cmake --preset fuzz -B "$build" >/dev/null
-cmake --build "$build" >/dev/null
+for preset in fuzz fuzz-threads; do
+  cmake --preset "$preset" >/dev/null
+done
+cmake --build build/fuzz >/dev/null
+cmake --build build/fuzz-threads --target translate_fuzzer >/dev/null
 work=$(mktemp -d "${TMPDIR:-/tmp}/tagwrt-fuzz.XXXXXX")
+# name, binary, seed corpus
+runs=(
+  "translate build/fuzz/fuzz/translate_fuzzer translate"
+  "labels build/fuzz/fuzz/labels_fuzzer labels"
+  "command_line build/fuzz/fuzz/command_line_fuzzer command_line"
+  "translate_threads build/fuzz-threads/fuzz/translate_fuzzer translate"
+)
 pids=()
-for target in "${targets[@]}"; do
-  mkdir -p "$work/$target"
-  "$build"/fuzz/"$target"_fuzzer -max_total_time="$seconds" -max_len=70000 \
-    -print_final_stats=1 -artifact_prefix="$work/$target-" \
-    "$work/$target" "fuzz/corpus/$target" >"$work/$target.log" 2>&1 &
+for run in "${runs[@]}"; do
+  read -r name binary seeds <<<"$run"
+  mkdir -p "$work/$name"
+  "$binary" -max_total_time="$seconds" -max_len=70000 \
+    -print_final_stats=1 -artifact_prefix="$work/$name-" \
+    "$work/$name" "fuzz/corpus/$seeds" >"$work/$name.log" 2>&1 &
   pids+=($!)
 done
 status=0
-for i in "${!targets[@]}"; do
-  target=${targets[$i]}
+for i in "${!runs[@]}"; do
+  read -r name _ <<<"${runs[$i]}"
   if wait "${pids[$i]}"; then result="no finding"; else result="FOUND A FAULT"; status=1; fi
-  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$target.log")
-  echo "fuzz $target: ${runs:-?} runs in ${seconds} s, $result"
+  count=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$name.log")
+  echo "fuzz $name: ${count:-?} runs in ${seconds} s, $result"
   if [ "$result" != "no finding" ]; then
-    grep -E 'ERROR|invariant|SUMMARY|Test unit written' "$work/$target.log" || tail -20 "$work/$target.log"
+    grep -E 'ERROR|WARNING: ThreadSanitizer|invariant|SUMMARY|Test unit written' \
+      "$work/$name.log" || tail -20 "$work/$name.log"
   fi
 done
 [ "$status" -eq 0 ] && rm -rf "$work" || echo "logs and inputs kept in $work"

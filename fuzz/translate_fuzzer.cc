@@ -2,7 +2,8 @@
 // hold:
 //  - the plain way, one character at a time, gives the same bytes,
 //    diagnostics, count and counter, whatever the reads and whether the
-//    destination is a file written by the writer thread;
+//    destination is a file written by the writer thread (which the fuzz
+//    builds hand on to after 256 bytes, so that small inputs reach it);
 //  - the count returned is the number of well-formed diagnostic lines, and
 //    they come after a single separating newline exactly when there are any;
 //  - with destination and diagnostics on one stream (standard output), all

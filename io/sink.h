@@ -27,10 +27,12 @@ namespace tagwrt {
 // Long runs keep the small writes of the destination stream's own buffer
 // few: ext4 writes out a rewritten file at its close much faster after
 // 256 KiB runs than after 64 KiB ones, and a larger buffer no longer fits
-// the processor's cache.
-inline constexpr std::size_t SINK_BUFFER_SIZE = 262144;
+// the processor's cache. Set by the build (CMakeLists.txt): 256 KiB, and
+// 1 KiB in the fuzz builds. At least SINK_SHORT.
+inline constexpr std::size_t SINK_BUFFER_SIZE = TAGWRT_SINK_BUFFER_SIZE;
 // copy_short copies this many bytes, whatever it is asked for.
 inline constexpr std::size_t SINK_SHORT = 64;
+static_assert(SINK_BUFFER_SIZE >= SINK_SHORT);
 
 struct Sink {
   std::FILE* stream = nullptr;
