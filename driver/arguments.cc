@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "driver/command_word.h"
 #include "io/file_identity.h"
 #include "translate/fatal.h"
 
@@ -60,7 +61,7 @@ void take_jobfile_word(ArgumentStream& stream) {
   case WordEnd::NO_MEMORY:
     fatal(OUT_OF_MEMORY);
   }
-  if (stream.word.starts_with('@')) {
+  if (read_command_word(stream.word).kind == WordKind::JOBFILE) {
     fatal("\nAttempt to nest jobfiles: ", stream.word, "\n");
   }
 }
@@ -89,7 +90,7 @@ char* next_argument(ArgumentStream& stream) {
     }
     if (--stream.count <= 0) return nullptr;
     char* argument = *++stream.list;
-    if (argument[0] != '@') return argument;
+    if (read_command_word(argument).kind != WordKind::JOBFILE) return argument;
     open_jobfile(stream, argument);
   }
 }

@@ -1,7 +1,6 @@
 #include "driver/filespec.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "driver/ascii.h"
 
@@ -30,13 +29,14 @@ const char* derive_destination_name(std::string_view source,
 }
 
 bool split_file_spec(char* argument, FileNameBuffer& buffer, FileSpec& spec) {
-  char* comma = std::strchr(argument, ',');
-  if (comma != nullptr && comma[1] == '\0') return false;
+  const CommandWord word = read_command_word(argument);
+  if (ends_in_its_comma(word)) return false;
   spec.source = argument;
-  if (comma != nullptr) {
+  if (word.has_comma) {
+    char* comma = argument + word.name.size();
     *comma = '\0';
     spec.destination = comma + 1;
-  } else if (spec.source == STANDARD_STREAM_NAME) {
+  } else if (is_standard_stream(word.name)) {
     spec.destination = argument;
   } else {
     spec.destination = derive_destination_name(argument, buffer);

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "driver/command_word.h"
+
 namespace tagwrt {
 
 // A derived destination name keeps at most this much of the source name.
@@ -13,8 +15,6 @@ inline constexpr std::size_t DERIVED_NAME_STEM_LIMIT = 95;
 // The stem, a four-character extension and the terminator.
 inline constexpr std::size_t FILE_NAME_BUFFER_SIZE = 100;
 using FileNameBuffer = std::array<char, FILE_NAME_BUFFER_SIZE>;
-
-inline constexpr std::string_view STANDARD_STREAM_NAME = ".";
 
 struct FileSpec {
   const char* source = nullptr;       // "." for standard input

@@ -1,34 +1,31 @@
 #include "driver/named_sources.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
-#include <string_view>
 
 #include "driver/arguments.h"
-#include "driver/filespec.h"
-#include "driver/options.h"
+#include "driver/command_word.h"
 #include "io/file_identity.h"
 
 namespace tagwrt {
 namespace {
 
+// The source of a file specification, if it is an existing regular file.
 // The word is cut at its first comma for as long as the file is asked
 // after: a copy of a long word could take the memory the run needs later.
-void note_word(char* word, FileSet& named) {
-  if (is_option(word)) return;
-  char* comma = std::strchr(word, ',');
+void note_source(char* word, const CommandWord& read, FileSet& named) {
+  if (is_standard_stream(read.name)) return;
+  char* comma = read.has_comma ? word + read.name.size() : nullptr;
   if (comma != nullptr) *comma = '\0';
   FileIdentity file;
-  if (word != STANDARD_STREAM_NAME && identify(word, file)) {
-    remember_file(named, file);
-  }
+  if (identify(word, file)) remember_file(named, file);
   if (comma != nullptr) *comma = ',';
 }
 
-// The words of the jobfile, as the argument stream will hand them out. A
-// name that is no regular file is not even opened: a FIFO would wait for
-// its writer, and what it gives is read once, by the run.
+// The words of the jobfile, as the argument stream will hand them out, up
+// to a nested jobfile, where the run will stop. A name that is no regular
+// file is not even opened: a FIFO would wait for its writer, and what it
+// gives is read once, by the run.
 void look_into_jobfile(const char* name, std::string& word, FileSet& named) {
   FileIdentity file;
   if (!identify(name, file)) return;
@@ -38,8 +35,10 @@ void look_into_jobfile(const char* name, std::string& word, FileSet& named) {
   while (end == WordEnd::MORE) {
     end = read_word(jobfile, word);
     if (end == WordEnd::NO_MEMORY || end == WordEnd::READ_ERROR) break;
-    if (word.starts_with('@')) break;
-    if (!word.empty()) note_word(word.data(), named);
+    if (word.empty()) continue;
+    const CommandWord read = read_command_word(word);
+    if (read.kind == WordKind::JOBFILE) break;
+    if (read.kind == WordKind::FILE_SPEC) note_source(word.data(), read, named);
   }
   std::fclose(jobfile);
 }
@@ -50,10 +49,16 @@ void collect_named_sources(int count, char** list, std::string& word,
                            FileSet& named) {
   for (int i = 1; i < count; ++i) {
     char* argument = list[i];
-    if (argument[0] == '@') {
+    const CommandWord read = read_command_word(argument);
+    switch (read.kind) {
+    case WordKind::JOBFILE:
       look_into_jobfile(argument + 1, word, named);
-    } else {
-      note_word(argument, named);
+      break;
+    case WordKind::FILE_SPEC:
+      note_source(argument, read, named);
+      break;
+    case WordKind::OPTION:
+      break;
     }
   }
 }

@@ -26,10 +26,6 @@ void write_console(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
-bool is_standard_stream(const char* name) {
-  return name == STANDARD_STREAM_NAME;
-}
-
 // The opened source, or nullptr. A directory is no source: reading it
 // would only fail.
 std::FILE* open_source(const char* name) {
