@@ -3,7 +3,6 @@
 # package of it all.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
-set(TAGWRT_VERSION "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}")
 
 # The manual page's date: that of the commit the sources come from, so that
 # two builds of one commit agree; SOURCE_DATE_EPOCH, when set, decides.
