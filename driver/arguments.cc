@@ -1,7 +1,5 @@
 #include "driver/arguments.h"
 
-#include <new>
-
 #include "driver/command_word.h"
 #include "io/file_identity.h"
 #include "translate/fatal.h"
@@ -11,31 +9,15 @@ namespace {
 
 bool is_white_space(int ch) { return ch == ' ' || (ch >= 0x09 && ch <= 0x0D); }
 
-// The buffer grows as std::string grows it, which keeps a word of any
-// length cheap to read; running out of memory is the one limit.
-bool append(std::string& word, char ch) {
-  // std::string reports a failed allocation only by throwing; here it
-  // becomes the run's own message.
-  try {
-    word.push_back(ch);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  return true;
-}
-
 WordEnd end_of_input(std::FILE* jobfile) {
   return std::ferror(jobfile) ? WordEnd::READ_ERROR : WordEnd::END_OF_FILE;
 }
 
 void open_jobfile(ArgumentStream& stream, const char* argument) {
   // Allocated with the first jobfile; reserving again changes nothing.
-  // std::string reports a failed allocation only by throwing.
-  try {
-    stream.word.reserve(JOBFILE_WORD_START - 1);
-  } catch (const std::bad_alloc&) {
-    fatal("\nNo room for jobfile buffer\n");
-  }
+  set_out_of_memory_text("\nNo room for jobfile buffer\n");
+  stream.word.reserve(JOBFILE_WORD_START - 1);
+  set_out_of_memory_text(OUT_OF_MEMORY);
   std::FILE* jobfile = std::fopen(argument + 1, "r");
   if (jobfile != nullptr && is_directory(jobfile)) {
     std::fclose(jobfile);
@@ -58,8 +40,6 @@ void take_jobfile_word(ArgumentStream& stream) {
     break;
   case WordEnd::READ_ERROR:
     fatal("\nError reading jobfile: ", stream.jobfile_argument, "\n");
-  case WordEnd::NO_MEMORY:
-    fatal(OUT_OF_MEMORY);
   }
   if (read_command_word(stream.word).kind == WordKind::JOBFILE) {
     fatal("\nAttempt to nest jobfiles: ", stream.word, "\n");
@@ -76,7 +56,9 @@ WordEnd read_word(std::FILE* jobfile, std::string& word) {
     if (!word.empty() && (is_white_space(ch) || ch >= 0x80)) {
       return WordEnd::MORE;
     }
-    if (!append(word, static_cast<char>(ch))) return WordEnd::NO_MEMORY;
+    // The buffer grows as std::string grows it, which keeps a word of any
+    // length cheap to read; running out of memory is the one limit.
+    word.push_back(static_cast<char>(ch));
   }
   return end_of_input(jobfile);
 }

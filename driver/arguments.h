@@ -27,7 +27,6 @@ enum class WordEnd {
   MORE,         // the word ended at white space or a high byte
   END_OF_FILE,  // the jobfile ended during or before the word
   READ_ERROR,
-  NO_MEMORY,
 };
 
 // Reads the next word of a jobfile into word: white space (0x20, 0x09 to

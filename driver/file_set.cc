@@ -1,18 +1,9 @@
 #include "driver/file_set.h"
 
-#include <new>
-
-#include "translate/fatal.h"
-
 namespace tagwrt {
 
 void remember_file(FileSet& set, const FileIdentity& file) {
-  // std::set reports a failed allocation only by throwing.
-  try {
-    set.files.insert(file);
-  } catch (const std::bad_alloc&) {
-    fatal(OUT_OF_MEMORY);
-  }
+  set.files.insert(file);
 }
 
 void remember_file(FileSet& set, std::FILE* stream) {

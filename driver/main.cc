@@ -1,7 +1,9 @@
 #include "driver/run.h"
 #include "driver/write_signals.h"
+#include "translate/fatal.h"
 
 int main(int argc, char** argv) {
+  tagwrt::end_run_when_memory_runs_out();
   tagwrt::ignore_write_signals();
   // Static, not on the stack: standard input keeps the run's read buffer
   // until the process has ended.

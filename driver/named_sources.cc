@@ -34,7 +34,7 @@ void look_into_jobfile(const char* name, std::string& word, FileSet& named) {
   WordEnd end = WordEnd::MORE;
   while (end == WordEnd::MORE) {
     end = read_word(jobfile, word);
-    if (end == WordEnd::NO_MEMORY || end == WordEnd::READ_ERROR) break;
+    if (end == WordEnd::READ_ERROR) break;
     if (word.empty()) continue;
     const CommandWord read = read_command_word(word);
     if (read.kind == WordKind::JOBFILE) break;

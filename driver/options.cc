@@ -1,9 +1,9 @@
 #include "driver/options.h"
 
 #include <limits>
-#include <new>
 
 #include "driver/ascii.h"
+#include "translate/fatal.h"
 
 namespace tagwrt {
 namespace {
@@ -42,12 +42,9 @@ unsigned choose_base(std::string_view& text) {
 OptionOutcome set_prefix(TranslationContext& context, std::string_view text) {
   if (text.empty()) return OptionOutcome::INVALID;
   std::string().swap(context.prefix);  // release the old one first
-  // std::string reports a failed allocation only by throwing.
-  try {
-    context.prefix.assign(text);
-  } catch (const std::bad_alloc&) {
-    return OptionOutcome::NO_ROOM;
-  }
+  set_out_of_memory_text("\nNo room for new prefix!  Aborting...\n");
+  context.prefix.assign(text);
+  set_out_of_memory_text(OUT_OF_MEMORY);
   return OptionOutcome::APPLIED;
 }
 

@@ -14,7 +14,6 @@ enum class OptionOutcome {
   NOT_AN_OPTION,  // a file specification
   APPLIED,
   INVALID,  // "Invalid command-line argument: %s"
-  NO_ROOM,  // no memory for the copy of a new prefix
 };
 
 // True when the argument is one of the options, valid or not: it names no

@@ -135,8 +135,6 @@ void handle_argument(Run& run, char* argument) {
     break;
   case OptionOutcome::INVALID:
     reject_argument(argument);
-  case OptionOutcome::NO_ROOM:
-    fatal("\nNo room for new prefix!  Aborting...\n");
   }
 }
 

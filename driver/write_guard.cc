@@ -1,9 +1,5 @@
 #include "driver/write_guard.h"
 
-#include <new>
-
-#include "translate/fatal.h"
-
 namespace tagwrt {
 namespace {
 
@@ -60,12 +56,7 @@ void remember_written(WriteGuard& guard, const FileIdentity& file,
     earlier->second.by_name |= by_name;
     return;
   }
-  // std::map reports a failed allocation only by throwing.
-  try {
-    guard.written.emplace(file, Written{source, false, by_name});
-  } catch (const std::bad_alloc&) {
-    fatal(OUT_OF_MEMORY);
-  }
+  guard.written.emplace(file, Written{source, false, by_name});
 }
 
 }  // namespace tagwrt

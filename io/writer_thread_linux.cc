@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <thread>
 
 #include "io/sink.h"
@@ -120,16 +121,23 @@ void FreeWriter::operator()(WriterThread* writer) const {
 }
 
 bool start_writer(WriterSlot& slot, std::FILE* stream) {
-  // new and std::thread report a failure only by throwing; without a
-  // writer the file is simply written at once.
+  if (slot == nullptr) {
+    // Without memory for a writer the file is simply written at once: the
+    // handler that would end the run is kept out of this one allocation.
+    const std::new_handler ends_the_run = std::set_new_handler(nullptr);
+    slot.reset(new (std::nothrow) WriterThread);
+    std::set_new_handler(ends_the_run);
+    if (slot == nullptr) return false;
+  }
+  WriterThread& writer = *slot;
+  writer.stream = stream;
+  writer.waiting_size = 0;
+  writer.failed = false;
+  writer.stop = false;
+  writer.may_spin = has_more_than_one_processor();
+  // std::thread reports a failure only by throwing; without a thread, too,
+  // the file is written at once.
   try {
-    if (slot == nullptr) slot.reset(new WriterThread);
-    WriterThread& writer = *slot;
-    writer.stream = stream;
-    writer.waiting_size = 0;
-    writer.failed = false;
-    writer.stop = false;
-    writer.may_spin = has_more_than_one_processor();
     writer.thread = std::thread(write_what_is_handed_on, std::ref(writer));
   } catch (const std::exception&) {
     return false;
