@@ -7,6 +7,7 @@
 #if defined(_WIN32)
 #include <io.h>
 #else
+#include <poll.h>
 #include <unistd.h>
 #endif
 
@@ -22,11 +23,18 @@ long read_some(std::FILE* stream, char* into, std::size_t size) {
 #else
   const int descriptor = fileno(stream);
   if (descriptor < 0) return -1;
-  long count;
-  do {
-    count = static_cast<long>(read(descriptor, into, size));
-  } while (count < 0 && errno == EINTR);
-  return count;
+  for (;;) {
+    const long count = static_cast<long>(read(descriptor, into, size));
+    if (count >= 0 || errno == EINTR) {
+      if (count >= 0) return count;
+      continue;
+    }
+    // A descriptor made non-blocking, by whoever shares it, has nothing
+    // yet: wait until it has, as a blocking read would.
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
+    pollfd ready{descriptor, POLLIN, 0};
+    if (poll(&ready, 1, -1) < 0 && errno != EINTR) return -1;
+  }
 #endif
 }
 
