@@ -12,6 +12,14 @@
 namespace tagwrt {
 namespace {
 
+// The plus-minus sign as a console shows it: UTF-8, except on Windows,
+// whose consoles show the OEM code pages (437, 850), where it is 0xF1.
+#if defined(_WIN32)
+#define TAGWRT_PLUS_MINUS "\xF1"
+#else
+#define TAGWRT_PLUS_MINUS "\u00b1"
+#endif
+
 constexpr std::string_view BANNER = "\nTagwright, vers " TAGWRT_VERSION "\n\n";
 constexpr std::string_view USAGE =
     "Usage: tagwrt [options] [@jobfile] srcfile[,destfile]...\n"
@@ -19,7 +27,8 @@ constexpr std::string_view USAGE =
     "Options:\n"
     "    s=first_translate_value\n"
     "    p=prefix\n"
-    "   \u00b1x substitute in hexadecimal\n"
+    "   " TAGWRT_PLUS_MINUS
+    "x substitute in hexadecimal\n"
     "\n";
 
 void write_console(std::string_view text) {

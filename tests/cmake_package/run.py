@@ -90,16 +90,42 @@ def check_program(build, program, want):
         sys.exit("%s printed %r, wanted %r" % (program, got, want))
 
 
+# Translations named from their sources, with the default suffix (.asm)
+# or the one given: a second dot in a name stays, so that count.src and
+# count.v2.src never share one translation.
+NAMES = {
+    "nasm_project": [("count.src", "count.asm"), ("count.v2.src", "count.v2.asm")],
+    "gas_project": [("squares.src", "squares.s")],
+}
+
+
+def check_names(project_name, project, build):
+    for source, output in NAMES[project_name]:
+        path = os.path.join(build, "src", output)
+        if not os.path.exists(path):
+            sys.exit("%s: no translation named %s (found: %s)" % (
+                source, output, sorted(os.listdir(os.path.join(build, "src")))))
+        with open(os.path.join(project, "src", source), "rb") as f:
+            lines = f.read().count(b"\n")
+        with open(path, "rb") as f:
+            if f.read().count(b"\n") != lines:
+                sys.exit("%s is not the translation of %s" % (output, source))
+
+
 def build_with(generator, prefix, folder, project_name, program, name, make, output):
     project = os.path.join(folder, project_name + "_" + generator.replace(" ", "_"))
     shutil.copytree(os.path.join(HERE, project_name), project)
     os.mkdir(os.path.join(project, "src"))
+    if project_name == "nasm_project":  # more lines than count.src
+        with open(os.path.join(project, "src", "count.v2.src"), "wb") as f:
+            f.write(make(5)[0] + b"; the second version\n")
     build = os.path.join(project, "build")
     want = write_source(project, name, make, 5)
     run(["cmake", "-G", generator, "-S", project, "-B", build,
          "-DCMAKE_PREFIX_PATH=" + prefix])
     run(["cmake", "--build", build])
     check_program(build, program, want)
+    check_names(project_name, project, build)
     want = write_source(project, name, make, 3)
     run(["cmake", "--build", build])
     check_program(build, program, want)

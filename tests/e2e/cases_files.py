@@ -2,16 +2,17 @@
 texts and exit status."""
 import os
 
-from case import (CANT_OPEN_OUTPUT, CANT_OPEN_SOURCE, LINUX, WRITE_ERROR, Case,
+from case import (CANT_OPEN_OUTPUT, CANT_OPEN_SOURCE, LINUX, WINDOWS, WRITE_ERROR, Case,
                   diagnostics, errors, make_directory)
 
-USAGE = (b"Usage: tagwrt [options] [@jobfile] srcfile[,destfile]...\n"
-         b"\n"
-         b"Options:\n"
-         b"    s=first_translate_value\n"
-         b"    p=prefix\n"
-         b"   \xc2\xb1x substitute in hexadecimal\n"
-         b"\n")
+def usage(plus_minus):
+    return (b"Usage: tagwrt [options] [@jobfile] srcfile[,destfile]...\n"
+            b"\n"
+            b"Options:\n"
+            b"    s=first_translate_value\n"
+            b"    p=prefix\n"
+            b"   " + plus_minus + b"x substitute in hexadecimal\n"
+            b"\n")
 
 SRC = b"^1: nop\n\tjmp <1\n"
 ASM = b"?01: nop\n\tjmp ?01\n"
@@ -107,7 +108,12 @@ def many_files(count):
 
 
 CASES = [
-    Case("no argument shows the usage", [], results=[], ends=USAGE, status=0),
+    # The plus-minus sign in UTF-8, and on Windows in the consoles' OEM
+    # code page (437 or 850), where it is one byte.
+    Case("no argument shows the usage", [], results=[], ends=usage(b"\xc2\xb1"),
+         status=0, platforms=LINUX),
+    Case("no argument shows the usage, OEM code page", [], results=[],
+         ends=usage(b"\xf1"), status=0, platforms=WINDOWS),
 
     one_file("derived name .src to .asm", "a.src", "a.asm"),
     one_file("derived name of .asm is .src", "prog.asm", "prog.src"),
