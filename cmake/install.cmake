@@ -21,6 +21,8 @@ else()
     string(TIMESTAMP TAGWRT_DATE "%Y-%m-%d" UTC)
   endif()
 endif()
+# The manual page sends the reader to the README where it is installed.
+set(TAGWRT_DOC_DIR ${CMAKE_INSTALL_FULL_DOCDIR})
 configure_file(doc/tagwrt.1.in ${PROJECT_BINARY_DIR}/tagwrt.1 @ONLY)
 
 install(TARGETS tagwrt EXPORT tagwrtTargets
@@ -44,13 +46,19 @@ if(NOT WIN32)
   install(FILES ${PROJECT_BINARY_DIR}/compressed/tagwrt.1.gz
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${PROJECT_BINARY_DIR}/compressed/changelog.gz
-                packaging/copyright
+                packaging/copyright README.md
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
   # Where bash-completion looks for a command's script on first use.
   install(FILES packaging/tagwrt.bash-completion
           DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
           RENAME tagwrt)
 endif()
+
+# What the last cmake --install of this build put down, taken out again.
+add_custom_target(uninstall
+  COMMAND ${CMAKE_COMMAND} -DMANIFEST=${PROJECT_BINARY_DIR}/install_manifest.txt
+          -P ${PROJECT_SOURCE_DIR}/cmake/uninstall.cmake
+  VERBATIM)
 
 set(config_directory lib/cmake/tagwrt)
 configure_package_config_file(cmake/tagwrtConfig.cmake.in

@@ -141,6 +141,18 @@ def build_with(generator, prefix, folder, project_name, program, name, make, out
         sys.exit("a failed translation was left behind")
 
 
+def check_installed_documentation(prefix):
+    """The README where the manual page says it is, and the completion where
+    bash-completion loads a command's script on first use: by its name."""
+    for path in ("share/doc/tagwrt/README.md", "share/bash-completion/completions/tagwrt"):
+        if not os.path.isfile(os.path.join(prefix, path)):
+            sys.exit("not installed: " + path)
+    manual = subprocess.run(["gzip", "-dc", os.path.join(prefix, "share/man/man1/tagwrt.1.gz")],
+                            capture_output=True, check=True).stdout
+    if b"/share/doc/tagwrt/README.md" not in manual:
+        sys.exit("the manual page does not name the installed README")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build-dir", required=True)
@@ -155,7 +167,15 @@ def main():
         for generator in ("Unix Makefiles", "Ninja"):
             for project in PROJECTS:
                 build_with(generator, prefix, folder, *project)
-    print("ok: find_package(tagwrt) for NASM and GNU as, with Makefiles and Ninja")
+        check_installed_documentation(prefix)
+        run(["cmake", "--build", options.build_dir, "--target", "uninstall"])
+        left = [os.path.relpath(os.path.join(top, name), prefix)
+                for top, folders, files in os.walk(prefix)
+                for name in files + [f for f in folders if f == "tagwrt"]]
+        if left:
+            sys.exit("left behind by the uninstall: %s" % ", ".join(sorted(left)))
+    print("ok: find_package(tagwrt) for NASM and GNU as, with Makefiles and Ninja;"
+          " installed and removed")
 
 
 if __name__ == "__main__":
