@@ -1,77 +1,152 @@
 #!/usr/bin/env python3
-"""Drives the bash completion of tagwrt: bash loads the script as it is
-installed, tagwrt must then be completed by it, and each row types a word
-in a folder of known files and compares the candidates offered.
+"""The bash completion of tagwrt as a user meets it: keys typed into a real
+interactive bash on a pseudo-terminal, in a folder of known files, and the
+command line read back as the shell runs it.
 
-usage: run.py SCRIPT
+usage: run.py --build-dir DIR
+
+Twice: in a plain bash that sources the script, and in a bash with the
+bash-completion package (Debian: bash-completion), which must find the
+script where `cmake --install` puts it and load it on first use. In both,
+tagwrt is a shell function that prints each argument it gets as <arg>:
+what completion wrote on the line shows there exactly, quoting and
+spaces included. A row that lists candidates (Tab twice) checks the
+screen instead.
 """
+import argparse
 import os
+import pty
+import select
+import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
-FILES = ["prog.src", "prog.asm", "lib.SRC", "notes.txt", "build.job"]
-FOLDERS = ["sub"]
+FILES = ["prog.src", "prog.asm", "lib.SRC", "notes.txt", "build.job", "my prog.src"]
+FOLDERS = ["dir"]
+BASH_COMPLETION = "/usr/share/bash-completion/bash_completion"
 
-# the word being completed, the word before it, the candidates
-ROWS = [
-    ("prog.", "tagwrt", ["prog.src"]),          # not the generated prog.asm
-    ("", "tagwrt", ["+x", "-x", "lib.SRC", "p=", "prog.src", "s=", "sub/"]),
-    ("p", "tagwrt", ["p=", "prog.src"]),
-    ("no", "tagwrt", ["notes.txt"]),            # no source: every file
-    ("@b", "tagwrt", ["@build.job"]),
-    ("@", "tagwrt", ["@build.job", "@lib.SRC", "@notes.txt", "@prog.asm",
-                     "@prog.src", "@sub/"]),
-    ("prog.src,prog.", "tagwrt", ["prog.src,prog.asm", "prog.src,prog.src"]),
-    ("", "=", []),                               # the value of s= or p=
+# keys typed after "tagwrt ", then Enter; the arguments the line then has
+LINES = [
+    ("s\t5", ["s=5"]),                   # "s=", no space, no backslash
+    ("P\t=L", ["P=L"]),                  # either case
+    ("prog.\t", ["prog.src"]),           # not the generated prog.asm
+    ("my\t", ["my prog.src"]),           # a blank in a name: one candidate
+    ("no\t", ["notes.txt"]),             # no source: every file
+    ("@b\t", ["@build.job"]),            # the "@" as typed
+    ("@my\t", ["@my prog.src"]),
+    ("@d\t", ["@dir/"]),                 # a folder: no space after it
+    ("prog.src,no\t", ["prog.src,notes.txt"]),
+    ("+\t", ["+x"]),
+]
+# keys typed after "tagwrt "; names that must be listed, and must not be
+LISTS = [
+    ("s=\t\t", [], FILES + ["s=", "p="]),   # the value is the user's
+    ("p=\t\t", [], FILES + ["s=", "p="]),
+    ("\t\t", ["prog.src", "lib.SRC", "s=", "p=", "+x", "-x", "dir/"], ["prog.asm", "notes.txt"]),
 ]
 
-# Calls the function that "complete" names for tagwrt, as readline would.
-DRIVER = r"""
-source "$1"
-shift
-spec=$(complete -p tagwrt) || exit 3
-function=${spec#*-F }; function=${function%% *}
-while (($#)); do
-  COMPREPLY=()
-  COMP_WORDS=(tagwrt "$1"); COMP_CWORD=1
-  "$function" tagwrt "$1" "$2"
-  printf '%s\n' "${COMPREPLY[@]}" | sort
-  printf '%s\n' ---
-  shift 2
-done
-"""
+
+class Shell:
+    def __init__(self, folder, home, setup):
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            os.chdir(folder)
+            env = {"PATH": os.environ["PATH"], "HOME": home, "TERM": "dumb",
+                   "PS1": "$ ", "INPUTRC": "/dev/null", "HISTFILE": "/dev/null",
+                   "LC_ALL": "C"}
+            os.execve(shutil.which("bash"), ["bash", "--norc", "--noprofile", "-i"], env)
+        self.read(0.5)
+        self.type(setup + "\n")
+        self.read(1.0)
+
+    def read(self, seconds):
+        out = b""
+        end = time.time() + seconds
+        while time.time() < end:
+            ready, _, _ = select.select([self.fd], [], [], 0.05)
+            if ready:
+                try:
+                    out += os.read(self.fd, 65536)
+                except OSError:
+                    break
+        return out.decode(errors="replace")
+
+    def type(self, keys):
+        os.write(self.fd, keys.encode())
+
+    def close(self):
+        self.type("\x15exit\n")
+        self.read(0.3)
+        os.waitpid(self.pid, 0)
+
+
+def arguments_of(screen):
+    return [line[1:-1] for line in screen.replace("\r", "").split("\n")
+            if line.startswith("<") and line.endswith(">")]
+
+
+def check(shell, how):
+    failures = []
+    for keys, want in LINES:
+        shell.type("\x15tagwrt " + keys)
+        shell.read(0.4)
+        shell.type("\n")
+        got = arguments_of(shell.read(0.6))
+        if got != want:
+            failures.append("%s: tagwrt %r gave %s, wanted %s" % (how, keys, got, want))
+    for keys, listed, unlisted in LISTS:
+        shell.type("\x15tagwrt " + keys)
+        screen = shell.read(0.8)
+        shell.type("\x15")
+        shell.read(0.2)
+        # What was typed is echoed; the candidates come after it, blanks
+        # in their names quoted.
+        after = screen.split("tagwrt " + keys.rstrip("\t"), 1)[-1]
+        missing = [n for n in listed if n.replace(" ", "\\ ") not in after]
+        extra = [n for n in unlisted if n.replace(" ", "\\ ") in after]
+        if missing or extra:
+            failures.append("%s: tagwrt %r listed %r; missing %s, not wanted %s"
+                            % (how, keys, after, missing, extra))
+    return failures
 
 
 def main():
-    script = os.path.abspath(sys.argv[1])
-    with tempfile.TemporaryDirectory(prefix="tagwrt-completion-") as folder:
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build-dir", required=True)
+    options = parser.parse_args()
+    if not os.path.exists(BASH_COMPLETION):
+        sys.exit(BASH_COMPLETION + " is missing (Debian package bash-completion)")
+    failures = []
+    with tempfile.TemporaryDirectory(prefix="tagwrt-completion-") as top:
+        folder, home, prefix = (os.path.join(top, n) for n in ("files", "home", "prefix"))
+        for path in (folder, home):
+            os.mkdir(path)
         for name in FILES:
             open(os.path.join(folder, name), "w").close()
         for name in FOLDERS:
             os.mkdir(os.path.join(folder, name))
-        words = [w for cur, previous, _ in ROWS for w in (cur, previous)]
-        result = subprocess.run(["bash", "--norc", "--noprofile", "-c", DRIVER, "bash",
-                                 script] + words, cwd=folder, capture_output=True, text=True)
-    if result.returncode != 0:
-        print("bash failed (%d): %s" % (result.returncode, result.stderr))
-        return 1
-    answers = result.stdout.split("---\n")[:-1]
-    failed = 0
-    for (cur, previous, want), got in zip(ROWS, answers):
-        # Folders come back without their slash: readline adds it
-        # (-o filenames), and so does the row.
-        got = sorted(w + "/" if w.rstrip("/").lstrip("@") in FOLDERS else w
-                     for w in got.split("\n") if w)
-        if got != sorted(want):
-            failed += 1
-            print("FAIL %r after %r: got %s, wanted %s" % (cur, previous, got, want))
-    passed = len(ROWS) - failed
-    if len(answers) != len(ROWS):
-        print("bash answered %d rows of %d: %s" % (len(answers), len(ROWS), result.stderr))
-        return 1
-    print("%d passed, %d failed" % (passed, failed))
-    return 1 if failed else 0
+        subprocess.run(["cmake", "--install", options.build_dir, "--prefix", prefix],
+                       check=True, capture_output=True)
+        installed = os.path.join(prefix, "share", "bash-completion", "completions", "tagwrt")
+        function = 'tagwrt() { printf "<%s>\\n" "$@"; }'
+        setups = {
+            "plain bash": "source %s; %s" % (installed, function),
+            "bash-completion": "export XDG_DATA_DIRS=%s/share:/usr/share; source %s; %s"
+                               % (prefix, BASH_COMPLETION, function),
+        }
+        for how, setup in setups.items():
+            if how == "plain bash" and not os.path.exists(installed):
+                failures.append("not installed where bash-completion looks: " + installed)
+                continue
+            shell = Shell(folder, home, setup)
+            failures += check(shell, how)
+            shell.close()
+    for failure in failures:
+        print("FAIL " + failure)
+    print("%d rows in two shells, %d failed" % (2 * (len(LINES) + len(LISTS)), len(failures)))
+    return 1 if failures else 0
 
 
 if __name__ == "__main__":
