@@ -48,6 +48,13 @@ if(NOT WIN32)
   install(FILES ${PROJECT_BINARY_DIR}/compressed/changelog.gz
                 packaging/copyright README.md
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # lintian takes the static position-independent tool for a shared
+  # library without its prerequisites.
+  if(TAGWRT_STATIC AND CMAKE_SYSTEM_NAME STREQUAL "Linux"
+     AND NOT CMAKE_EXE_LINKER_FLAGS MATCHES "(^| )-static( |$)")
+    install(FILES packaging/lintian-overrides
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME tagwrt)
+  endif()
   # Where bash-completion looks for a command's script on first use.
   install(FILES packaging/tagwrt.bash-completion
           DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
@@ -130,5 +137,6 @@ set(CPACK_RPM_SPEC_MORE_DEFINE "%define _buildhost reproducible
 # Folders that the system's own packages own.
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
     /usr/share/bash-completion /usr/share/bash-completion/completions
+    /usr/share/lintian /usr/share/lintian/overrides
     /usr/lib/cmake /usr/share/man /usr/share/man/man1)
 include(CPack)
