@@ -16,7 +16,9 @@ two commands of each pair so that drift of the machine hits both alike:
      once for each way of looking at blocks that the processor can run
      (TAGWRT_BLOCK_WAY), so that a loss on one way shows on any machine,
   3000 files of 20 KiB in one run against cat of them, both to /dev/null,
-  and start-up on a tiny file against cp of it;
+  and start-up on a tiny file against cp of it, for the tool (static on
+  Linux) and for a build of the same sources that loads the C library
+  (TAGWRT_STATIC off, built in the work folder), and the two side by side;
   4. where the Windows build is there (the windows preset, DIR, default
      build/windows) and wine with it: tagwrt.exe on a 64 MiB source with
      CR LF line ends against text_copy.exe, a copy through the same C
@@ -105,6 +107,18 @@ def build_commit(commit, work):
         for step in (["cmake", "--preset", "release"], ["cmake", "--build", "--preset", "release"]):
             subprocess.run(step, cwd=tree, stdout=subprocess.DEVNULL, check=True)
     return sha, tool
+
+
+def build_dynamic(work):
+    """The release build of these sources with the C library loaded at
+    start (TAGWRT_STATIC off), made in the work folder; its path."""
+    build = os.path.join(work, "dynamic-build")
+    subprocess.run(["cmake", "-S", os.path.join(HERE, ".."), "-B", build,
+                    "-DCMAKE_BUILD_TYPE=Release", "-DTAGWRT_TESTS=OFF", "-DTAGWRT_STATIC=OFF"],
+                   stdout=subprocess.DEVNULL, check=True)
+    subprocess.run(["cmake", "--build", build, "--target", "tagwrt"],
+                   stdout=subprocess.DEVNULL, check=True)
+    return os.path.join(build, "tagwrt")
 
 
 def check_no_errors(tagwrt, source):
@@ -236,6 +250,15 @@ def main():
     t, c = pair("%s %s,%s" % (tagwrt, tiny, out), "cp %s %s" % (tiny, tiny_copy),
                 options.runs * 5)
     rows.append(("start-up, tiny file, vs cp", t, c, "1.1x"))
+    # The same sources with the C library loaded at start, as a build
+    # with TAGWRT_STATIC off links them.
+    dynamic = build_dynamic(options.work)
+    d, c = pair("%s %s,%s" % (dynamic, tiny, out), "cp %s %s" % (tiny, tiny_copy),
+                options.runs * 5)
+    rows.append(("start-up, C library loaded, vs cp", d, c, ""))
+    t, d = pair("%s %s,%s" % (tagwrt, tiny, out), "%s %s,%s" % (dynamic, tiny, out),
+                options.runs * 5)
+    rows.append(("start-up, static vs C library loaded", t, d, ""))
     os.remove(tiny_copy)
     windows = windows_row(options, options.work)
     if windows:

@@ -10,6 +10,7 @@
 TAGWRT_TARGET_REGION("avx2,bmi,bmi2,popcnt")
 
 #include "translate/fast/masks_vectors.h"
+#include "translate/fast/way_code.h"
 
 namespace tagwrt {
 namespace {
@@ -39,19 +40,9 @@ BlockMasks masks_avx2(const char* bytes) {
   return masks_vectors::masks_of_block<Avx2>(bytes);
 }
 
-[[gnu::flatten]] void find_line_run_avx2(std::string_view bytes,
-                                         std::size_t line_limit, LineRun& run) {
-  line_walk::find_line_run_with<masks_avx2>(bytes, line_limit, run);
-}
-
-[[gnu::flatten]] void find_masks_avx2(const char* bytes, std::size_t count,
-                                      BlockMasks* masks) {
-  line_walk::find_masks_with<masks_avx2>(bytes, count, masks);
-}
-
 }  // namespace
 
-const BlockWayCode AVX2_CODE = {find_line_run_avx2, find_masks_avx2};
+const BlockWayCode AVX2_CODE = way_code::code_of<masks_avx2>();
 
 }  // namespace tagwrt
 

@@ -48,6 +48,8 @@ alignas(64) constexpr std::array<char, 64> CLASS_BY_HIGH =
 
 TAGWRT_TARGET_REGION("avx512f,avx512bw,avx2,bmi,bmi2,popcnt")
 
+#include "translate/fast/way_code.h"
+
 namespace tagwrt {
 namespace {
 
@@ -75,20 +77,9 @@ BlockMasks masks_avx512(const char* bytes) {
   return masks;
 }
 
-[[gnu::flatten]] void find_line_run_avx512(std::string_view bytes,
-                                           std::size_t line_limit,
-                                           LineRun& run) {
-  line_walk::find_line_run_with<masks_avx512>(bytes, line_limit, run);
-}
-
-[[gnu::flatten]] void find_masks_avx512(const char* bytes, std::size_t count,
-                                        BlockMasks* masks) {
-  line_walk::find_masks_with<masks_avx512>(bytes, count, masks);
-}
-
 }  // namespace
 
-const BlockWayCode AVX512_CODE = {find_line_run_avx512, find_masks_avx512};
+const BlockWayCode AVX512_CODE = way_code::code_of<masks_avx512>();
 
 }  // namespace tagwrt
 

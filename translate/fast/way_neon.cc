@@ -7,6 +7,7 @@
 #include "translate/fast/block_way.h"
 #include "translate/fast/line_walk.h"
 #include "translate/fast/masks_vectors.h"
+#include "translate/fast/way_code.h"
 
 namespace tagwrt {
 namespace {
@@ -41,18 +42,8 @@ BlockMasks masks_neon(const char* bytes) {
   return masks_vectors::masks_of_block<Neon>(bytes);
 }
 
-[[gnu::flatten]] void find_line_run_neon(std::string_view bytes,
-                                         std::size_t line_limit, LineRun& run) {
-  line_walk::find_line_run_with<masks_neon>(bytes, line_limit, run);
-}
-
-[[gnu::flatten]] void find_masks_neon(const char* bytes, std::size_t count,
-                                      BlockMasks* masks) {
-  line_walk::find_masks_with<masks_neon>(bytes, count, masks);
-}
-
 }  // namespace
 
-const BlockWayCode NEON_CODE = {find_line_run_neon, find_masks_neon};
+const BlockWayCode NEON_CODE = way_code::code_of<masks_neon>();
 
 }  // namespace tagwrt

@@ -11,6 +11,7 @@
 TAGWRT_TARGET_REGION("sse2,popcnt")
 
 #include "translate/fast/masks_vectors.h"
+#include "translate/fast/way_code.h"
 
 namespace tagwrt {
 namespace {
@@ -38,19 +39,9 @@ BlockMasks masks_sse2(const char* bytes) {
   return masks_vectors::masks_of_block<Sse2>(bytes);
 }
 
-[[gnu::flatten]] void find_line_run_sse2(std::string_view bytes,
-                                         std::size_t line_limit, LineRun& run) {
-  line_walk::find_line_run_with<masks_sse2>(bytes, line_limit, run);
-}
-
-[[gnu::flatten]] void find_masks_sse2(const char* bytes, std::size_t count,
-                                      BlockMasks* masks) {
-  line_walk::find_masks_with<masks_sse2>(bytes, count, masks);
-}
-
 }  // namespace
 
-const BlockWayCode SSE2_CODE = {find_line_run_sse2, find_masks_sse2};
+const BlockWayCode SSE2_CODE = way_code::code_of<masks_sse2>();
 
 }  // namespace tagwrt
 

@@ -4,24 +4,11 @@
 #include "translate/fast/block_way.h"
 #include "translate/fast/line_walk.h"
 #include "translate/fast/masks_words.h"
+#include "translate/fast/way_code.h"
 
 namespace tagwrt {
-namespace {
 
-[[gnu::flatten]] void find_line_run_words(std::string_view bytes,
-                                          std::size_t line_limit,
-                                          LineRun& run) {
-  line_walk::find_line_run_with<masks_words::masks_by_words>(bytes, line_limit,
-                                                             run);
-}
-
-[[gnu::flatten]] void find_masks_words(const char* bytes, std::size_t count,
-                                       BlockMasks* masks) {
-  line_walk::find_masks_with<masks_words::masks_by_words>(bytes, count, masks);
-}
-
-}  // namespace
-
-const BlockWayCode WORDS_CODE = {find_line_run_words, find_masks_words};
+const BlockWayCode WORDS_CODE =
+    way_code::code_of<masks_words::masks_by_words>();
 
 }  // namespace tagwrt
