@@ -48,11 +48,20 @@ if(NOT WIN32)
   install(FILES ${PROJECT_BINARY_DIR}/compressed/changelog.gz
                 packaging/copyright README.md
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  # lintian takes the static position-independent tool for a shared
-  # library without its prerequisites.
-  if(TAGWRT_STATIC AND CMAKE_SYSTEM_NAME STREQUAL "Linux"
-     AND NOT CMAKE_EXE_LINKER_FLAGS MATCHES "(^| )-static( |$)")
-    install(FILES packaging/lintian-overrides
+  # The tool is static on purpose, to run on any Linux: lintian takes a
+  # static position-independent one for a shared library without its
+  # prerequisites, and a fixed-address one (the cross builds) for a
+  # mistake.
+  if(CMAKE_EXE_LINKER_FLAGS MATCHES "(^| )-static( |$)")
+    set(static_tag statically-linked-binary)
+  elseif(TAGWRT_STATIC AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    set(static_tag shared-library-lacks-prerequisites)
+  endif()
+  if(static_tag)
+    file(WRITE ${PROJECT_BINARY_DIR}/lintian-overrides
+         "# Static on purpose: it runs on any Linux of its processor.\n"
+         "tagwrt: ${static_tag} [usr/bin/tagwrt]\n")
+    install(FILES ${PROJECT_BINARY_DIR}/lintian-overrides
             DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME tagwrt)
   endif()
   # Where bash-completion looks for a command's script on first use.
