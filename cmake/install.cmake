@@ -52,9 +52,9 @@ if(NOT WIN32)
   # static position-independent one for a shared library without its
   # prerequisites, and a fixed-address one (the cross builds) for a
   # mistake.
-  if(CMAKE_EXE_LINKER_FLAGS MATCHES "(^| )-static( |$)")
+  if(TAGWRT_LINK STREQUAL "FIXED")
     set(static_tag statically-linked-binary)
-  elseif(TAGWRT_STATIC AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  elseif(TAGWRT_LINK STREQUAL "PIE")
     set(static_tag shared-library-lacks-prerequisites)
   endif()
   if(static_tag)
@@ -102,7 +102,7 @@ set(CPACK_PACKAGE_CONTACT "tagwrt maintainers <maintainers@tagwrt.invalid>")
 set(CPACK_PACKAGE_VENDOR "tagwrt maintainers")
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 # A static build asks for no library, and so for no C library's version.
-if(TAGWRT_STATIC AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+if(NOT TAGWRT_LINK STREQUAL "SHARED")
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
