@@ -57,9 +57,7 @@ class Shell:
                    "PS1": "$ ", "INPUTRC": "/dev/null", "HISTFILE": "/dev/null",
                    "LC_ALL": "C"}
             os.execve(shutil.which("bash"), ["bash", "--norc", "--noprofile", "-i"], env)
-        self.read(0.5)
-        self.type(setup + "\n")
-        self.read(1.0)
+        self.through(setup + "\n")
 
     def read(self, seconds):
         out = b""
@@ -76,6 +74,17 @@ class Shell:
     def type(self, keys):
         os.write(self.fd, keys.encode())
 
+    def through(self, keys):
+        """What the screen shows while keys are typed and acted on: the
+        shell is then asked to print a mark, which it does only once it has
+        done with them (readline completes before it takes the next key)."""
+        self.type(keys + "printf '\\055-mark--\\n'\n")
+        out = ""
+        end = time.time() + 30
+        while "--mark--" not in out and time.time() < end:
+            out += self.read(0.1)
+        return out.split("--mark--")[0]
+
     def close(self):
         self.type("\x15exit\n")
         self.read(0.3)
@@ -90,17 +99,11 @@ def arguments_of(screen):
 def check(shell, how):
     failures = []
     for keys, want in LINES:
-        shell.type("\x15tagwrt " + keys)
-        shell.read(0.4)
-        shell.type("\n")
-        got = arguments_of(shell.read(0.6))
+        got = arguments_of(shell.through("\x15tagwrt " + keys + "\n"))
         if got != want:
             failures.append("%s: tagwrt %r gave %s, wanted %s" % (how, keys, got, want))
     for keys, listed, unlisted in LISTS:
-        shell.type("\x15tagwrt " + keys)
-        screen = shell.read(0.8)
-        shell.type("\x15")
-        shell.read(0.2)
+        screen = shell.through("\x15tagwrt " + keys + "\x15")
         # What was typed is echoed; the candidates come after it, blanks
         # in their names quoted.
         after = screen.split("tagwrt " + keys.rstrip("\t"), 1)[-1]
