@@ -15,6 +15,11 @@ CommandWord read_command_word(std::string_view word) {
     read.kind = WordKind::OPTION;
     return read;
   }
+  return read_file_spec(word);
+}
+
+CommandWord read_file_spec(std::string_view word) {
+  CommandWord read;
   const std::size_t comma = word.find(',');
   read.name = word.substr(0, comma);
   read.has_comma = comma != word.npos;

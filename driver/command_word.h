@@ -26,6 +26,9 @@ struct CommandWord {
 // What word is: "@" first, then the options, else a file specification.
 CommandWord read_command_word(std::string_view word);
 
+// word read as a file specification, whatever else it might be.
+CommandWord read_file_spec(std::string_view word);
+
 // A file specification that ends in its first comma names no destination:
 // the run refuses it.
 inline bool ends_in_its_comma(const CommandWord& word) {

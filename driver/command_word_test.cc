@@ -50,5 +50,15 @@ TEST(ReadCommandWord, TellsJobfilesOptionsAndFileSpecifications) {
   }
 }
 
+// A word the run has taken for a file specification is split at its first
+// comma whatever it looks like.
+TEST(ReadFileSpec, SplitsAnyWordAtItsFirstComma) {
+  const CommandWord read = read_file_spec("p=a,b,c");
+  EXPECT_EQ(WordKind::FILE_SPEC, read.kind);
+  EXPECT_EQ("p=a", read.name);
+  EXPECT_EQ("b,c", read.destination);
+  EXPECT_TRUE(read.has_comma);
+}
+
 }  // namespace
 }  // namespace tagwrt

@@ -29,7 +29,7 @@ const char* derive_destination_name(std::string_view source,
 }
 
 bool split_file_spec(char* argument, FileNameBuffer& buffer, FileSpec& spec) {
-  const CommandWord word = read_command_word(argument);
+  const CommandWord word = read_file_spec(argument);
   if (ends_in_its_comma(word)) return false;
   spec.source = argument;
   if (word.has_comma) {
