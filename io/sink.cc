@@ -7,19 +7,21 @@
 namespace tagwrt {
 namespace {
 
-bool writer_is_running(const Sink& sink) { return writer_running(sink.writer); }
+bool stop_running_writer(Sink& sink) {
+  return !writer_running(sink.writer) || stop_writer(*sink.writer);
+}
 
 // A write of the translation's own thread; a failed one stops the writer
 // too, so that the caller may end the process at once.
 bool write_now(Sink& sink, const char* bytes, std::size_t size) {
   if (std::fwrite(bytes, 1, size, sink.stream) == size) return true;
-  if (writer_is_running(sink)) stop_writer(*sink.writer);
+  stop_running_writer(sink);
   return false;
 }
 
 // Waits until everything handed on is written.
 bool settle(Sink& sink) {
-  return !writer_is_running(sink) || wait_until_idle(*sink.writer);
+  return !writer_running(sink.writer) || wait_until_idle(*sink.writer);
 }
 
 // Hands everything gathered on, to the writer or straight to the stream,
@@ -29,7 +31,7 @@ bool hand_on(Sink& sink) {
   if (sink.used == 0) return true;
   const std::size_t size = std::exchange(sink.used, 0);
   if (sink.in_background) {
-    if (writer_is_running(sink) || start_writer(sink.writer, sink.stream)) {
+    if (writer_running(sink.writer) || start_writer(sink.writer, sink.stream)) {
       return hand_on_to_writer(*sink.writer, sink.buffer.data(), size);
     }
     sink.in_background = false;
@@ -63,8 +65,7 @@ bool sink_flush(Sink& sink) {
 }
 
 bool close_sink(Sink& sink) {
-  const bool flushed = sink_flush(sink) &&
-                       (!writer_is_running(sink) || stop_writer(*sink.writer));
+  const bool flushed = sink_flush(sink) && stop_running_writer(sink);
   std::FILE* stream = sink.stream;
   sink.stream = nullptr;
   const bool closed =
