@@ -20,20 +20,29 @@ struct FileIdentity {
   auto operator<=>(const FileIdentity&) const = default;
 };
 
-// True when the opened stream is a directory.
-bool is_directory(std::FILE* stream);
+enum class FileKind {
+  REGULAR,  // a file on disk, with its identity
+  DIRECTORY,
+  OTHER,    // a terminal, pipe, FIFO or device
+  ABSENT,   // a name that reaches no file
+  UNKNOWN,  // the system could not say: whoever must know, refuses
+};
 
-// True, with its identity, when the opened stream or the named file is a
-// regular file. A name that does not exist yet names no file; terminals,
-// pipes, devices and directories are never regular files.
-bool identify(std::FILE* stream, FileIdentity& identity);
-bool identify(const char* name, FileIdentity& identity);
+struct FileFacts {
+  FileKind kind = FileKind::UNKNOWN;
+  FileIdentity identity;   // for REGULAR only
+  std::uint64_t size = 0;  // for REGULAR only: bytes it holds
+};
+
+// What the opened stream or the named file is, in one question to the
+// system. A stream is never ABSENT.
+FileFacts inspect(std::FILE* stream);
+FileFacts inspect(const char* name);
 
 // True when the stream is a regular file on disk: reading it never waits
 // for anyone, and writing it may go on beside the work.
 inline bool is_regular_file(std::FILE* stream) {
-  FileIdentity identity;
-  return identify(stream, identity);
+  return inspect(stream).kind == FileKind::REGULAR;
 }
 
 // True when two identities of the same file id may be on the same volume.

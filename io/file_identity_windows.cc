@@ -15,21 +15,25 @@ namespace {
 
 struct Answer {
   FILE_ID_INFO id;
+  FILE_STANDARD_INFO standard;
   DWORD attributes;
   bool on_disk;  // a file, not a console or a pipe
 };
 
 bool ask(HANDLE handle, Answer& answer) {
   FILE_BASIC_INFO basic;
-  if (handle == INVALID_HANDLE_VALUE ||
-      !GetFileInformationByHandleEx(handle, FileIdInfo, &answer.id,
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  answer.on_disk = GetFileType(handle) == FILE_TYPE_DISK;
+  if (!answer.on_disk) return true;  // a console or a pipe has no file id
+  if (!GetFileInformationByHandleEx(handle, FileIdInfo, &answer.id,
                                     sizeof answer.id) ||
       !GetFileInformationByHandleEx(handle, FileBasicInfo, &basic,
-                                    sizeof basic)) {
+                                    sizeof basic) ||
+      !GetFileInformationByHandleEx(handle, FileStandardInfo, &answer.standard,
+                                    sizeof answer.standard)) {
     return false;
   }
   answer.attributes = basic.FileAttributes;
-  answer.on_disk = GetFileType(handle) == FILE_TYPE_DISK;
   return true;
 }
 
@@ -41,10 +45,17 @@ HANDLE handle_of(std::FILE* stream) {
   return reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
 }
 
-bool regular_file(const Answer& answer, FileIdentity& identity) {
-  if (!answer.on_disk || (answer.attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    return false;
+FileFacts facts_of(const Answer& answer) {
+  FileFacts facts;
+  if (!answer.on_disk) {
+    facts.kind = FileKind::OTHER;
+    return facts;
   }
+  if (answer.attributes & FILE_ATTRIBUTE_DIRECTORY) {
+    facts.kind = FileKind::DIRECTORY;
+    return facts;
+  }
+  FileIdentity& identity = facts.identity;
   static_assert(sizeof answer.id.FileId == 2 * sizeof identity.file_low);
   std::memcpy(&identity.file_low, answer.id.FileId.Identifier,
               sizeof identity.file_low);
@@ -52,31 +63,39 @@ bool regular_file(const Answer& answer, FileIdentity& identity) {
               answer.id.FileId.Identifier + sizeof identity.file_low,
               sizeof identity.file_high);
   identity.volume = answer.id.VolumeSerialNumber;
-  return true;
+  facts.kind = FileKind::REGULAR;
+  facts.size = static_cast<std::uint64_t>(answer.standard.EndOfFile.QuadPart);
+  return facts;
+}
+
+// Errors that say the name leads nowhere; any other leaves it open.
+bool names_nothing(DWORD error) {
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+         error == ERROR_INVALID_NAME || error == ERROR_BAD_PATHNAME;
 }
 
 }  // namespace
 
-bool is_directory(std::FILE* stream) {
+FileFacts inspect(std::FILE* stream) {
   Answer answer;
-  return ask(handle_of(stream), answer) &&
-         (answer.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  if (!ask(handle_of(stream), answer)) return {};
+  return facts_of(answer);
 }
 
-bool identify(std::FILE* stream, FileIdentity& identity) {
-  Answer answer;
-  return ask(handle_of(stream), answer) && regular_file(answer, identity);
-}
-
-bool identify(const char* name, FileIdentity& identity) {
+FileFacts inspect(const char* name) {
   // Opened for no access at all: only to ask which file it is.
   HANDLE handle = CreateFileA(
       name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  FileFacts facts;
+  if (handle == INVALID_HANDLE_VALUE) {
+    if (names_nothing(GetLastError())) facts.kind = FileKind::ABSENT;
+    return facts;
+  }
   Answer answer;
-  const bool known = ask(handle, answer) && regular_file(answer, identity);
-  if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-  return known;
+  if (ask(handle, answer)) facts = facts_of(answer);
+  CloseHandle(handle);
+  return facts;
 }
 
 bool same_volume(std::uint64_t a, std::uint64_t b) {
