@@ -9,8 +9,27 @@ namespace {
 
 bool is_white_space(int ch) { return ch == ' ' || (ch >= 0x09 && ch <= 0x0D); }
 
-WordEnd end_of_input(std::FILE* jobfile) {
-  return std::ferror(jobfile) ? WordEnd::READ_ERROR : WordEnd::END_OF_FILE;
+int next_byte(JobfileInput& jobfile) {
+  if (jobfile.stream != nullptr) return std::getc(jobfile.stream);
+  const std::string& bytes = jobfile.copy->bytes;
+  if (jobfile.at == bytes.size()) return EOF;
+  return static_cast<unsigned char>(bytes[jobfile.at++]);
+}
+
+WordEnd end_of_input(const JobfileInput& jobfile) {
+  const bool failed = jobfile.stream != nullptr ? std::ferror(jobfile.stream)
+                                                : jobfile.copy->read_error;
+  return failed ? WordEnd::READ_ERROR : WordEnd::END_OF_FILE;
+}
+
+std::FILE* open_stream(const char* argument) {
+  std::FILE* jobfile = std::fopen(argument + 1, "r");
+  if (jobfile != nullptr && inspect(jobfile).kind == FileKind::DIRECTORY) {
+    std::fclose(jobfile);
+    jobfile = nullptr;
+  }
+  if (jobfile == nullptr) fatal("\nCan't open jobfile: ", argument, "\n");
+  return jobfile;
 }
 
 void open_jobfile(ArgumentStream& stream, const char* argument) {
@@ -18,15 +37,24 @@ void open_jobfile(ArgumentStream& stream, const char* argument) {
   set_out_of_memory_text("\nNo room for jobfile buffer\n");
   stream.word.reserve(JOBFILE_WORD_START - 1);
   set_out_of_memory_text(OUT_OF_MEMORY);
-  std::FILE* jobfile = std::fopen(argument + 1, "r");
-  if (jobfile != nullptr && is_directory(jobfile)) {
-    std::fclose(jobfile);
-    jobfile = nullptr;
+  stream.jobfile = {};
+  const auto copy = stream.copies.find(argument);
+  if (copy != stream.copies.end()) {
+    stream.jobfile.copy = &copy->second;
+  } else {
+    stream.jobfile.stream = open_stream(argument);
+    if (stream.read_files != nullptr) {
+      remember_file(*stream.read_files, stream.jobfile.stream);
+    }
   }
-  if (jobfile == nullptr) fatal("\nCan't open jobfile: ", argument, "\n");
-  if (stream.read_files != nullptr) remember_file(*stream.read_files, jobfile);
-  stream.jobfile = jobfile;
+  stream.jobfile_open = true;
   stream.jobfile_argument = argument;
+}
+
+void close_jobfile(ArgumentStream& stream) {
+  if (stream.jobfile.stream != nullptr) std::fclose(stream.jobfile.stream);
+  stream.jobfile = {};
+  stream.jobfile_open = false;
 }
 
 // The next word of the open jobfile; closes it once its end is reached.
@@ -35,8 +63,7 @@ void take_jobfile_word(ArgumentStream& stream) {
   case WordEnd::MORE:
     break;
   case WordEnd::END_OF_FILE:
-    std::fclose(stream.jobfile);
-    stream.jobfile = nullptr;
+    close_jobfile(stream);
     break;
   case WordEnd::READ_ERROR:
     fatal("\nError reading jobfile: ", stream.jobfile_argument, "\n");
@@ -48,11 +75,11 @@ void take_jobfile_word(ArgumentStream& stream) {
 
 }  // namespace
 
-WordEnd read_word(std::FILE* jobfile, std::string& word) {
+WordEnd read_word(JobfileInput& jobfile, std::string& word) {
   word.clear();
-  int ch = std::getc(jobfile);
-  while (ch != EOF && is_white_space(ch)) ch = std::getc(jobfile);
-  for (; ch != EOF; ch = std::getc(jobfile)) {
+  int ch = next_byte(jobfile);
+  while (ch != EOF && is_white_space(ch)) ch = next_byte(jobfile);
+  for (; ch != EOF; ch = next_byte(jobfile)) {
     if (!word.empty() && (is_white_space(ch) || ch >= 0x80)) {
       return WordEnd::MORE;
     }
@@ -63,9 +90,23 @@ WordEnd read_word(std::FILE* jobfile, std::string& word) {
   return end_of_input(jobfile);
 }
 
+WordEnd read_word(std::FILE* jobfile, std::string& word) {
+  JobfileInput input{jobfile};
+  return read_word(input, word);
+}
+
+void copy_jobfile(std::FILE* stream, JobfileCopy& copy) {
+  char piece[4096];
+  std::size_t got;
+  while ((got = std::fread(piece, 1, sizeof piece, stream)) > 0) {
+    copy.bytes.append(piece, got);
+  }
+  copy.read_error = std::ferror(stream) != 0;
+}
+
 char* next_argument(ArgumentStream& stream) {
   for (;;) {
-    if (stream.jobfile != nullptr) {
+    if (stream.jobfile_open) {
       take_jobfile_word(stream);
       if (!stream.word.empty()) return stream.word.data();
       continue;

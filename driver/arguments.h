@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "driver/file_set.h"
@@ -14,13 +15,30 @@ namespace tagwrt {
 // The word buffer starts at this capacity, terminator included.
 inline constexpr std::size_t JOBFILE_WORD_START = 64;
 
+// A jobfile that can be read only once (a pipe, a FIFO, a terminal), as
+// the look-ahead read it whole before the run began.
+struct JobfileCopy {
+  std::string bytes;
+  bool read_error = false;  // the reading ended in an error, not at the end
+};
+
+// Where the words of one jobfile come from: the stream itself, or a copy.
+struct JobfileInput {
+  std::FILE* stream = nullptr;
+  const JobfileCopy* copy = nullptr;
+  std::size_t at = 0;  // the next byte of the copy
+};
+
 struct ArgumentStream {
   int count = 0;          // arguments left, as main got it: name included
   char** list = nullptr;  // at the argument last handed out
-  std::FILE* jobfile = nullptr;            // the one open jobfile, if any
+  JobfileInput jobfile;   // the one open jobfile, if any
+  bool jobfile_open = false;
   const char* jobfile_argument = nullptr;  // its "@name", for messages
   std::string word;                        // the last word of a jobfile
   FileSet* read_files = nullptr;  // where each opened jobfile is remembered
+  // The jobfiles read once, by the command-line argument that names them.
+  std::map<const char*, JobfileCopy> copies;
 };
 
 enum class WordEnd {
@@ -32,7 +50,11 @@ enum class WordEnd {
 // Reads the next word of a jobfile into word: white space (0x20, 0x09 to
 // 0x0D) is skipped, then bytes are taken up to white space, a byte of 0x80
 // or above, or the end. The byte that ends the word is consumed and dropped.
+WordEnd read_word(JobfileInput& jobfile, std::string& word);
 WordEnd read_word(std::FILE* jobfile, std::string& word);
+
+// Reads the rest of stream into copy. Running out of memory is fatal.
+void copy_jobfile(std::FILE* stream, JobfileCopy& copy);
 
 // The next argument, or nullptr when the command line and any jobfile are
 // used up. A word from a jobfile stays valid until the next call and may be

@@ -7,8 +7,8 @@ void remember_file(FileSet& set, const FileIdentity& file) {
 }
 
 void remember_file(FileSet& set, std::FILE* stream) {
-  FileIdentity file;
-  if (identify(stream, file)) remember_file(set, file);
+  const FileFacts facts = inspect(stream);
+  if (facts.kind == FileKind::REGULAR) remember_file(set, facts.identity);
 }
 
 bool holds(const FileSet& set, const FileIdentity& file) {

@@ -6,6 +6,7 @@
 #include "driver/named_sources.h"
 #include "driver/options.h"
 #include "io/file_identity.h"
+#include "io/open_file.h"
 #include "translate/fatal.h"
 #include "translate/scanner.h"
 
@@ -37,14 +38,13 @@ void write_console(std::string_view text) {
 
 // The opened source, or nullptr. A directory is no source: reading it
 // would only fail.
-std::FILE* open_source(const char* name) {
-  if (is_standard_stream(name)) return is_directory(stdin) ? nullptr : stdin;
-  std::FILE* source = std::fopen(name, "r");
-  if (source != nullptr && is_directory(source)) {
-    std::fclose(source);
-    return nullptr;
-  }
-  return source;
+std::FILE* open_source(const char* name, FileFacts& facts) {
+  std::FILE* source = is_standard_stream(name) ? stdin : std::fopen(name, "r");
+  if (source == nullptr) return nullptr;
+  facts = inspect(source);
+  if (facts.kind != FileKind::DIRECTORY) return source;
+  if (source != stdin) std::fclose(source);
+  return nullptr;
 }
 
 Route route_of(const FileSpec& spec) {
@@ -52,27 +52,46 @@ Route route_of(const FileSpec& spec) {
   return spec.derived ? Route::DERIVED_NAME : Route::GIVEN_NAME;
 }
 
-// The opened destination, or nullptr. A file that the guard keeps from
-// this source is refused before opening could empty it.
+// True when the translation of source may go into the opened destination,
+// which is remembered if it is a regular file. A stream that cannot be
+// told is refused.
+bool guard_destination(WriteGuard& guard, std::FILE* stream,
+                       const Destination& destination, const SourceKey& source,
+                       Route route) {
+  switch (destination.file.kind) {
+  case FileKind::REGULAR:
+    break;
+  case FileKind::OTHER:
+    return true;
+  case FileKind::DIRECTORY:
+  case FileKind::ABSENT:
+  case FileKind::UNKNOWN:
+    return false;
+  }
+  if (!may_write(guard, destination, source, route)) return false;
+  // Standard output was emptied, or not, by whoever opened it.
+  if (stream != stdout && !empty_opened_file(stream)) return false;
+  remember_written(guard, destination.file.identity, source, route);
+  return true;
+}
+
+// The opened destination, or nullptr. It is opened without being emptied,
+// and emptied only once the guard knows which file it is and lets it be
+// written: a file refused keeps every byte.
 std::FILE* open_destination(WriteGuard& guard, const FileSpec& spec,
                             const SourceKey& source) {
   const Route route = route_of(spec);
-  FileIdentity file;
-  if (route == Route::STANDARD_OUTPUT) {
-    if (!identify(stdout, file)) return stdout;
-    if (!may_write(guard, file, source, route)) return nullptr;
-    remember_written(guard, file, source, route);
-    return stdout;
+  std::FILE* stream = route == Route::STANDARD_OUTPUT
+                          ? stdout
+                          : open_unemptied(spec.destination);
+  if (stream == nullptr) return nullptr;
+  Destination destination{inspect(stream), {}};
+  if (route != Route::STANDARD_OUTPUT) destination.name = spec.destination;
+  if (guard_destination(guard, stream, destination, source, route)) {
+    return stream;
   }
-  if (identify(spec.destination, file) &&
-      !may_write(guard, file, source, route)) {
-    return nullptr;
-  }
-  std::FILE* destination = std::fopen(spec.destination, "w");
-  if (destination != nullptr && identify(destination, file)) {
-    remember_written(guard, file, source, route);
-  }
-  return destination;
+  if (stream != stdout) std::fclose(stream);
+  return nullptr;
 }
 
 void install_read_buffer(Run& run, std::FILE* source) {
@@ -110,15 +129,19 @@ void translate_file_spec(Run& run, char* argument) {
   std::fprintf(stderr, "    %s -> %s    ", spec.source, spec.destination);
   // A file that is skipped was not translated: the run goes on, but it
   // must not end as if everything had been done.
-  std::FILE* source = open_source(spec.source);
+  FileFacts facts;
+  std::FILE* source = open_source(spec.source, facts);
   if (source == nullptr) {
     run.exit_status = 1;
     write_console("Can't open source\n");
     return;
   }
-  const SourceKey key = key_of_source(source);
+  // A source that cannot be told may be any file: it has no destination.
+  const SourceKey key = key_of_source(source, facts);
   if (key.kind == SourceKind::FILE) remember_file(run.guard.read, key.file);
-  std::FILE* destination = open_destination(run.guard, spec, key);
+  std::FILE* destination = facts.kind == FileKind::UNKNOWN
+                               ? nullptr
+                               : open_destination(run.guard, spec, key);
   if (destination == nullptr) {
     if (source != stdin) std::fclose(source);
     run.exit_status = 1;
@@ -164,8 +187,7 @@ int run_command_line(Run& run, int argc, char** argv) {
   run.arguments.count = argc;
   run.arguments.list = argv;
   run.arguments.read_files = &run.guard.read;
-  collect_named_sources(argc, argv, run.arguments.word,
-                        run.guard.named_sources);
+  collect_named_files(run.arguments, run.guard.named);
   while (char* argument = next_argument(run.arguments)) {
     handle_argument(run, argument);
   }

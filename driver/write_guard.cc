@@ -23,27 +23,43 @@ bool overwrites(const Written& earlier, const SourceKey& source, Route route) {
   return earlier.other_sources || !same_source(earlier.source, source);
 }
 
+// A file named as a source is written only by the name it is read by: a
+// translation meant as the next stage's source.
+bool keeps_named_source(const NamedFiles& named, const Destination& destination,
+                        Route route) {
+  if (!holds(named.sources, destination.file.identity)) return false;
+  return route != Route::GIVEN_NAME ||
+         !named.source_names.contains(destination.name);
+}
+
 }  // namespace
 
-SourceKey key_of_source(std::FILE* source) {
+SourceKey key_of_source(std::FILE* source, const FileFacts& facts) {
   SourceKey key;
-  if (identify(source, key.file)) {
+  if (facts.kind == FileKind::REGULAR) {
     key.kind = SourceKind::FILE;
+    key.file = facts.identity;
   } else if (source == stdin) {
     key.kind = SourceKind::STANDARD_INPUT;
   }
   return key;
 }
 
-bool may_write(const WriteGuard& guard, const FileIdentity& file,
+bool may_write(const WriteGuard& guard, const Destination& destination,
                const SourceKey& source, Route route) {
-  if (holds(guard.read, file)) return false;
-  if (route == Route::DERIVED_NAME && holds(guard.named_sources, file)) {
+  const FileIdentity& file = destination.file.identity;
+  if (holds(guard.read, file) || holds(guard.named.jobfiles, file) ||
+      keeps_named_source(guard.named, destination, route)) {
     return false;
   }
   const auto earlier = find_same_file(guard.written, file);
-  return earlier == guard.written.end() ||
-         !overwrites(earlier->second, source, route);
+  if (earlier != guard.written.end()) {
+    return !overwrites(earlier->second, source, route);
+  }
+  // Where a named file could not be identified, any file that holds
+  // something may be it: only what this run wrote, or an empty file, is
+  // safe to write.
+  return !guard.named.unknown || destination.file.size == 0;
 }
 
 void remember_written(WriteGuard& guard, const FileIdentity& file,

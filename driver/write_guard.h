@@ -1,15 +1,19 @@
-// What a run must never write into, whatever name or stream leads there:
-// a file it has read (a source or a jobfile); under a name derived from
-// the source's, an existing file that the command line names as a source
-// (so "prog.asm" as a stray word cannot replace a hand-written prog.src);
-// and a file it has already written the translation of another source
-// into. Only regular files are guarded: a terminal, a pipe or /dev/null
-// takes any number of translations.
+// What a run must never write into, whatever name, link or stream leads
+// there: a file it has read (a source or a jobfile); a file that the
+// command line or a jobfile names as a jobfile; a file named as a source,
+// unless the destination is given by that very name (the translation is
+// then a later stage's source); and a file it has already written the
+// translation of another source into. What cannot be told is refused.
+// Only regular files are guarded: a terminal, a pipe or /dev/null takes
+// any number of translations.
 #ifndef TAGWRT_DRIVER_WRITE_GUARD_H_
 #define TAGWRT_DRIVER_WRITE_GUARD_H_
 
 #include <cstdio>
 #include <map>
+#include <set>
+#include <string>
+#include <string_view>
 
 #include "driver/file_set.h"
 #include "io/file_identity.h"
@@ -41,18 +45,35 @@ struct Written {
   bool by_name = false;        // a translation reached it by its name
 };
 
+// What the look-ahead found the whole command line to name, before the
+// run acts on its first word.
+struct NamedFiles {
+  FileSet sources;   // existing regular files named as sources
+  FileSet jobfiles;  // existing regular files named as jobfiles
+  // The names those sources are named by, as written.
+  std::set<std::string, std::less<>> source_names;
+  bool unknown = false;  // a named file that could not be identified
+};
+
 struct WriteGuard {
-  FileSet read;           // sources and jobfiles opened so far
-  FileSet named_sources;  // existing files the command line names as sources
+  FileSet read;  // sources and jobfiles opened so far
+  NamedFiles named;
   std::map<FileIdentity, Written> written;  // by the destination file
 };
 
-// Which source the opened stream is.
-SourceKey key_of_source(std::FILE* source);
+// The destination asked about: the regular file it reaches, and the name
+// it was reached by (empty for standard output).
+struct Destination {
+  FileFacts file;
+  std::string_view name;
+};
+
+// Which source the opened stream is, from what it is.
+SourceKey key_of_source(std::FILE* source, const FileFacts& facts);
 
 // True when the translation of source may go into the regular file, by
 // the route.
-bool may_write(const WriteGuard& guard, const FileIdentity& file,
+bool may_write(const WriteGuard& guard, const Destination& destination,
                const SourceKey& source, Route route);
 
 // Remembers that the translation of source goes into the regular file.

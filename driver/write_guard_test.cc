@@ -20,16 +20,48 @@ struct Earlier {
   Route route;
 };
 
+// How the command line names TARGET, which the destination reaches by
+// the name "out.asm".
+enum Named {
+  NOT_NAMED,
+  SOURCE_BY_ANOTHER_NAME,  // "b.src", a link to it, say
+  SOURCE_BY_THE_SAME_NAME,
+  JOBFILE,
+  SOMETHING_UNKNOWN,  // TARGET is not named, but a named file went untold
+};
+
 // What the guard knows of TARGET before the question, and the answer for
 // each route, in the order DERIVED_NAME, GIVEN_NAME, STANDARD_OUTPUT.
 struct Case {
   const char* what;
   std::vector<Earlier> written;  // translations into TARGET, in order
   bool read = false;             // TARGET was read as a source or jobfile
-  bool named = false;            // the command line names TARGET as a source
-  SourceKey source;              // of the translation asked about
+  Named named = NOT_NAMED;
+  SourceKey source;  // of the translation asked about
   std::array<bool, 3> may;
+  std::uint64_t size = 1;  // what TARGET holds
 };
+
+void name_target(WriteGuard& guard, Named named) {
+  switch (named) {
+  case NOT_NAMED:
+    break;
+  case SOURCE_BY_ANOTHER_NAME:
+    remember_file(guard.named.sources, TARGET);
+    guard.named.source_names.emplace("b.src");
+    break;
+  case SOURCE_BY_THE_SAME_NAME:
+    remember_file(guard.named.sources, TARGET);
+    guard.named.source_names.emplace("out.asm");
+    break;
+  case JOBFILE:
+    remember_file(guard.named.jobfiles, TARGET);
+    break;
+  case SOMETHING_UNKNOWN:
+    guard.named.unknown = true;
+    break;
+  }
+}
 
 constexpr Route ROUTES[] = {Route::DERIVED_NAME, Route::GIVEN_NAME,
                             Route::STANDARD_OUTPUT};
@@ -37,90 +69,134 @@ constexpr Route ROUTES[] = {Route::DERIVED_NAME, Route::GIVEN_NAME,
 TEST(WriteGuard, EveryRouteAgainstEverythingKnownOfTheFile) {
   using R = Route;
   const Case cases[] = {
-      {"nothing known", {}, false, false, A, {true, true, true}},
-      {"read by the run", {}, true, false, A, {false, false, false}},
-      {"named as a source", {}, false, true, A, {false, true, true}},
+      {"nothing known", {}, false, NOT_NAMED, A, {true, true, true}},
+      {"read by the run", {}, true, NOT_NAMED, A, {false, false, false}},
+      {"named as a source by another name",
+       {},
+       false,
+       SOURCE_BY_ANOTHER_NAME,
+       A,
+       {false, false, false}},
+      {"named as a source by the name it is written by",
+       {},
+       false,
+       SOURCE_BY_THE_SAME_NAME,
+       A,
+       {false, true, false}},
+      {"named as a jobfile", {}, false, JOBFILE, A, {false, false, false}},
+      {"a jobfile written before",
+       {{A, R::GIVEN_NAME}},
+       false,
+       JOBFILE,
+       A,
+       {false, false, false}},
+      {"a named file went untold",
+       {},
+       false,
+       SOMETHING_UNKNOWN,
+       A,
+       {false, false, false}},
+      {"a named file went untold, an empty file",
+       {},
+       false,
+       SOMETHING_UNKNOWN,
+       A,
+       {true, true, true},
+       0},
+      {"a named file went untold, a file this run wrote",
+       {{A, R::GIVEN_NAME}},
+       false,
+       SOMETHING_UNKNOWN,
+       A,
+       {true, true, true}},
       {"by name for the same source",
        {{A, R::GIVEN_NAME}},
        false,
-       false,
+       NOT_NAMED,
        A,
        {true, true, true}},
       {"by derived name for the same source",
        {{A, R::DERIVED_NAME}},
        false,
-       false,
+       NOT_NAMED,
        A,
        {true, true, true}},
       {"by name for another source",
        {{B, R::GIVEN_NAME}},
        false,
-       false,
+       NOT_NAMED,
        A,
        {false, false, false}},
       {"by derived name for another source",
        {{B, R::DERIVED_NAME}},
        false,
-       false,
+       NOT_NAMED,
        A,
        {false, false, false}},
       {"through standard output for the same source",
        {{A, R::STANDARD_OUTPUT}},
        false,
-       false,
+       NOT_NAMED,
        A,
        {true, true, true}},
       {"through standard output for another source",
        {{B, R::STANDARD_OUTPUT}},
        false,
-       false,
+       NOT_NAMED,
        A,
        {false, false, true}},
       {"through standard output for two sources, the first asks again",
        {{A, R::STANDARD_OUTPUT}, {B, R::STANDARD_OUTPUT}},
        false,
-       false,
+       NOT_NAMED,
        A,
        {false, false, true}},
       {"standard input by name, standard input again",
        {{INPUT, R::GIVEN_NAME}},
        false,
-       false,
+       NOT_NAMED,
        INPUT,
        {true, true, true}},
       {"standard input by name, then a file",
        {{INPUT, R::GIVEN_NAME}},
        false,
-       false,
+       NOT_NAMED,
        A,
        {false, false, false}},
       {"a file by name, then standard input",
        {{A, R::GIVEN_NAME}},
        false,
-       false,
+       NOT_NAMED,
        INPUT,
        {false, false, false}},
       {"another stream is never the same source",
        {{OTHER, R::GIVEN_NAME}},
        false,
-       false,
+       NOT_NAMED,
        OTHER,
        {false, false, false}},
   };
   for (const Case& c : cases) {
     WriteGuard guard;
     if (c.read) remember_file(guard.read, TARGET);
-    if (c.named) remember_file(guard.named_sources, TARGET);
+    name_target(guard, c.named);
     for (const Earlier& earlier : c.written) {
       remember_written(guard, TARGET, earlier.source, earlier.route);
     }
+    const FileFacts file{FileKind::REGULAR, TARGET, c.size};
     for (std::size_t r = 0; r < std::size(ROUTES); ++r) {
-      EXPECT_EQ(c.may[r], may_write(guard, TARGET, c.source, ROUTES[r]))
+      const Destination destination{
+          file, ROUTES[r] == Route::STANDARD_OUTPUT ? "" : "out.asm"};
+      EXPECT_EQ(c.may[r], may_write(guard, destination, c.source, ROUTES[r]))
           << c.what << ", route " << r;
     }
-    // What the guard knows of one file says nothing of another.
+    // What the guard knows of one file says nothing of another, unless
+    // what it knows is that it cannot tell.
+    const FileFacts other{FileKind::REGULAR, {0, 1, 8}, 1};
     for (Route route : ROUTES) {
-      EXPECT_TRUE(may_write(guard, {0, 1, 8}, c.source, route)) << c.what;
+      EXPECT_EQ(c.named != SOMETHING_UNKNOWN,
+                may_write(guard, {other, "out.asm"}, c.source, route))
+          << c.what;
     }
   }
 }

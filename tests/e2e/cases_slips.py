@@ -1,10 +1,15 @@
 """Slips of the command line that must not cost a file: a stray word whose
-derived destination is a source the same command line names, and a second
-source translated into a file the run has just written. Each such file
-specification is refused with "Can't open output", the run goes on and
-ends with status 1. And what must stay allowed."""
+derived destination is a source the same command line names, a second
+source translated into a file the run has just written, a destination
+that reaches a later source through a link or another path, and a
+destination that is a jobfile of the run. Each such file specification is
+refused with "Can't open output", the run goes on and ends with status 1.
+And what must stay allowed."""
+import os
+
 from case import (CANT_OPEN_OUTPUT, CANT_OPEN_SOURCE, LINUX, WINDOWS, Case,
                   make_directory)
+from cases_jobfiles import fifo_with
 
 HAND = b"^1: nop\n\tjmp <1\n"       # a hand-written source
 OLD = b"?07: nop\n\tjmp ?07\n"      # an earlier translation of it
@@ -23,7 +28,81 @@ def refused(source, destination):
     return (source, destination, CANT_OPEN_OUTPUT)
 
 
-CASES = [
+def symlink(name, target):
+    """A setup that makes name a symbolic link to target."""
+    return lambda folder: os.symlink(target, os.path.join(folder, name))
+
+
+def hard_link(name, target):
+    return lambda folder: os.link(os.path.join(folder, target), os.path.join(folder, name))
+
+
+# A glob of prog.* as a jobfile: both words name each other's file.
+GLOB_WORDS = b"prog.src prog.asm\n"
+GLOB_FILES = {"prog.src": HAND, "prog.asm": OLD}
+GLOB_REFUSED = [refused("prog.src", "prog.asm"), refused("prog.asm", "prog.src")]
+
+# A later source reached through another name, whatever leads there.
+THROUGH_ANOTHER_NAME = [
+    Case("a symbolic link to a later source", ["a.src,out.asm", "b.src"],
+         files={"a.src": HAND, "b.src": HAND}, setup=symlink("out.asm", "b.src"),
+         results=[refused("a.src", "out.asm"), ("b.src", "b.asm")], next_value=2,
+         want_files={"b.asm": asm(1)}, platforms=LINUX),
+    Case("a hard link to a later source", ["a.src,out.asm", "b.src"],
+         files={"a.src": HAND, "b.src": HAND}, setup=hard_link("out.asm", "b.src"),
+         results=[refused("a.src", "out.asm"), ("b.src", "b.asm")], next_value=2,
+         want_files={"b.asm": asm(1)}, platforms=LINUX),
+    Case("another path to a later source", ["a.src,d/../b.src", "b.src"],
+         files={"a.src": HAND, "b.src": HAND}, setup=make_directory("d"),
+         results=[refused("a.src", "d/../b.src"), ("b.src", "b.asm")], next_value=2,
+         want_files={"b.asm": asm(1)}),
+    Case("a link to a source a jobfile names", ["a.src,out.asm", "@jobs"],
+         files={"a.src": HAND, "b.src": HAND, "jobs": b"b.src\n"},
+         setup=symlink("out.asm", "b.src"),
+         results=[refused("a.src", "out.asm"), ("b.src", "b.asm")], next_value=2,
+         want_files={"b.asm": asm(1)}, platforms=LINUX),
+    Case("a pipe as jobfile names both files", ["@/dev/stdin"], stdin=GLOB_WORDS,
+         files=GLOB_FILES, results=GLOB_REFUSED, platforms=LINUX),
+    Case("process substitution as jobfile names both files", ["@/dev/fd/63"],
+         pipes={63: GLOB_WORDS}, files=GLOB_FILES, results=GLOB_REFUSED, platforms=LINUX),
+    Case("a FIFO as jobfile names both files", ["@jobs"], files=GLOB_FILES,
+         setup=fifo_with("jobs", GLOB_WORDS), results=GLOB_REFUSED, timeout=10,
+         platforms=LINUX),
+    Case("a link to a source that a later pipe names", ["c.src,out.asm", "@/dev/stdin"],
+         stdin=b"b.src", files={"b.src": HAND, "c.src": HAND},
+         setup=symlink("out.asm", "b.src"),
+         results=[refused("c.src", "out.asm"), ("b.src", "b.asm")], next_value=2,
+         want_files={"b.asm": asm(1)}, platforms=LINUX),
+]
+
+# A jobfile is never written, whatever route leads to it.
+JOBFILES_KEPT = [
+    Case("a jobfile named later", ["a.src,b.job", "@b.job"],
+         files={"a.src": HAND, "b.src": HAND, "b.job": b"b.src\n"},
+         results=[refused("a.src", "b.job"), ("b.src", "b.asm")], next_value=2,
+         want_files={"b.asm": asm(1)}),
+    Case("a jobfile named later, by its derived name", ["b.src", "@b.asm"],
+         files={"b.src": HAND, "b.asm": b"c.src\n", "c.src": HAND},
+         results=[refused("b.src", "b.asm"), ("c.src", "c.asm")], next_value=2,
+         want_files={"c.asm": asm(1)}),
+    Case("a jobfile through a link", ["a.src,out", "@jobs"],
+         files={"a.src": HAND, "b.src": HAND, "jobs": b"b.src\n"},
+         setup=symlink("out", "jobs"),
+         results=[refused("a.src", "out"), ("b.src", "b.asm")], next_value=2,
+         want_files={"b.asm": asm(1)}, platforms=LINUX),
+    Case("a jobfile as standard output", ["a.src,.", "@jobs"],
+         files={"a.src": HAND, "b.src": HAND, "jobs": b"b.src\n"},
+         stdout_to="jobs", stdout_append=True,
+         results=[refused("a.src", "."), ("b.src", "b.asm")], next_value=2,
+         want_files={"b.asm": asm(1)}),
+    Case("a jobfile named after a nested one", ["@jobs"],
+         files={"jobs": b"a.src,more.job @more.job", "a.src": HAND, "more.job": b"a.src"},
+         results=[refused("a.src", "more.job")],
+         ends=b"\nAttempt to nest jobfiles: @more.job\n"),
+]
+
+
+CASES = THROUGH_ANOTHER_NAME + JOBFILES_KEPT + [
     # The slips: the hand-written source survives each, and the status says
     # that not everything was done.
     Case("a comment in a jobfile names the old translation", ["@build.job"],
@@ -78,6 +157,14 @@ CASES = [
          files={"a.src": HAND},
          results=[("a.src", "a.asm"), ("a.asm", "b.asm")], next_value=2,
          want_files={"a.asm": asm(1), "b.asm": asm(1)}),
+    Case("a link to a file the run neither reads nor names", ["a.src,out.asm"],
+         files={"a.src": HAND, "kept.txt": OLD}, setup=symlink("out.asm", "kept.txt"),
+         results=[("a.src", "out.asm")], next_value=2,
+         want_files={"kept.txt": asm(1)}, platforms=LINUX),
+    Case("a later source written by the name it is read by", ["a.src,b.src", "b.src"],
+         files={"a.src": b"\\^1: nop\n", "b.src": OLD},
+         results=[("a.src", "b.src"), ("b.src", "b.asm")], next_value=2,
+         want_files={"b.src": b"^1: nop\n", "b.asm": b"?01: nop\n"}),
     Case("two stages through an explicit destination", ["a.src,mid.txt", "mid.txt,b.asm"],
          files={"a.src": HAND, "mid.txt": OLD},
          results=[("a.src", "mid.txt"), ("mid.txt", "b.asm")], next_value=2,
