@@ -70,7 +70,10 @@ bool guard_destination(WriteGuard& guard, std::FILE* stream,
   }
   if (!may_write(guard, destination, source, route)) return false;
   // Standard output was emptied, or not, by whoever opened it.
-  if (stream != stdout && !empty_opened_file(stream)) return false;
+  if (stream != stdout && destination.file.size != 0 &&
+      !empty_opened_file(stream)) {
+    return false;
+  }
   remember_written(guard, destination.file.identity, source, route);
   return true;
 }

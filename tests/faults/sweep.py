@@ -23,8 +23,9 @@ come out:
   it gave end in that line), the file counted with 1 error, status 1, its
   destination a prefix of the translation, every other file as in the
   clean run;
-- a failed open of a source or a destination: its progress-line text, the
-  file skipped, status 1, every other file as in the clean run;
+- a failed open of a source or a destination, or a destination that
+  cannot be emptied: its progress-line text, the file skipped, status 1,
+  every other file as in the clean run;
 - a failed open or read of a jobfile: its fatal message, status 1, every
   file before it complete; but each jobfile is read twice, first by the
   look-ahead for the files the command line names as sources, which
@@ -84,6 +85,8 @@ SCENARIOS = [
     Scenario("a large file", ["big.src"], {"big.src": LARGE}),
     Scenario("long comment lines", ["long.src"], {"long.src": LONG_COMMENTS}),
     Scenario("standard output", ["a.src,."], {"a.src": SMALL}),
+    Scenario("an older translation replaced", ["a.src", "s=100", "b.src,b.out"],
+             {"a.src": SMALL, "a.asm": b"old\n" * 1000, "b.src": SMALL, "b.out": b"x"}),
     Scenario("standard input and output", ["."], {"in.src": SMALL}, stdin="in.src"),
     Scenario("several files and a jobfile", ["@jobs", "s=300", "c.src"],
              {"jobs": b"a.src s=100\nbig.src,big.out s=200 b.src\n",
@@ -188,8 +191,10 @@ def targets(scenario, specs):
         if spec.destination == ".":
             found.append(Target("destination", "stdout", i, ("write",)))
         else:
+            # Only a file that holds something is emptied.
+            emptied = ("ftruncate",) if scenario.files.get(spec.destination) else ()
             found.append(Target("destination", spec.destination, i,
-                                ("openat", "write", "close")))
+                                ("openat",) + emptied + ("write", "close")))
     found.append(Target("stderr", "stderr", kinds=("write",)))
     return found
 
@@ -198,9 +203,10 @@ def destination_content(run_, spec):
     return run_.stdout if spec.destination == "." else run_.files.get(spec.destination)
 
 
-def check_files(clean, got, specs, same, prefix=(), absent=()):
+def check_files(clean, got, specs, same, prefix=(), absent=(), before=None):
     """Destinations of the specs in same as in the clean run, those in
-    prefix a beginning of it, those in absent not there."""
+    prefix a beginning of it, those in absent not there, or as they were
+    before the run."""
     problems = []
     for i in same:
         if destination_content(got, specs[i]) != destination_content(clean, specs[i]):
@@ -210,8 +216,9 @@ def check_files(clean, got, specs, same, prefix=(), absent=()):
         if content is None or not destination_content(clean, specs[i]).startswith(content):
             problems.append("%s is not a prefix of its translation" % specs[i].destination)
     for i in absent:
-        if specs[i].destination != "." and specs[i].destination in got.files:
-            problems.append("%s was written" % specs[i].destination)
+        name = specs[i].destination
+        if name != "." and got.files.get(name) != (before or {}).get(name):
+            problems.append("%s was written" % name)
     return problems
 
 
@@ -224,7 +231,7 @@ def expect_same(clean, got, specs, compare_stderr=True):
     return problems
 
 
-def expect_fatal(clean, got, specs, message, done, with_progress):
+def expect_fatal(clean, got, specs, message, done, with_progress, before):
     """A fatal message after the first done files; with_progress: after the
     progress line of file done too."""
     want = clean.stderr[:specs[done].begins if done < len(specs) else
@@ -236,19 +243,20 @@ def expect_fatal(clean, got, specs, message, done, with_progress):
         problems.append("status %s, wanted 1" % got.status)
     later = range(done + (1 if with_progress else 0), len(specs))
     problems += check_files(clean, got, specs, range(done),
-                            prefix=[done] if with_progress else (), absent=later)
+                            prefix=[done] if with_progress else (), absent=later,
+                            before=before)
     return problems
 
 
-def jobfile_fatal(clean, got, specs, message):
+def jobfile_fatal(clean, got, specs, message, before):
     """A jobfile fault may come before any of its words or at its end: the
     files done are the ones whose results stand before the message."""
     done = sum(1 for s in specs if s.ends <= len(got.stderr) - len(message)
                and got.stderr[s.begins:s.ends] == clean.stderr[s.begins:s.ends])
-    return expect_fatal(clean, got, specs, message, done, False)
+    return expect_fatal(clean, got, specs, message, done, False, before)
 
 
-def expect_skipped(clean, got, specs, i, text):
+def expect_skipped(clean, got, specs, i, text, before):
     spec = specs[i]
     head = PROGRESS.match(clean.stderr, spec.begins).group(0)[:-len(b"No errors\n")]
     want = clean.stderr[:spec.begins] + head + text + clean.stderr[spec.ends:]
@@ -258,7 +266,7 @@ def expect_skipped(clean, got, specs, i, text):
     if got.status != 1:
         problems.append("status %s, wanted 1" % got.status)
     others = [j for j in range(len(specs)) if j != i]
-    return problems + check_files(clean, got, specs, others, absent=[i])
+    return problems + check_files(clean, got, specs, others, absent=[i], before=before)
 
 
 READ_RESULT = re.compile(r"\bread\(.*\) = (\d+)$")
@@ -323,16 +331,16 @@ def judge(clean, got, specs, target, kind, looking_ahead, files):
     if role == "stderr" or (kind == "close" and role in ("source", "jobfile")):
         return expect_same(clean, got, specs, compare_stderr=role != "stderr")
     if role == "destination" and kind in ("write", "close"):
-        return expect_fatal(clean, got, specs, WRITE_ERROR, target.spec, True)
+        return expect_fatal(clean, got, specs, WRITE_ERROR, target.spec, True, files)
     if role == "destination":
-        return expect_skipped(clean, got, specs, target.spec, b"Can't open output\n")
+        return expect_skipped(clean, got, specs, target.spec, b"Can't open output\n", files)
     if role == "source" and kind == "openat":
-        return expect_skipped(clean, got, specs, target.spec, b"Can't open source\n")
+        return expect_skipped(clean, got, specs, target.spec, b"Can't open source\n", files)
     if role == "source":
         return expect_read_error(clean, got, specs, target.spec, files[target.path])
     argument = ("\n%s jobfile: @%s\n" % (
         "Can't open" if kind == "openat" else "Error reading", target.path)).encode()
-    return jobfile_fatal(clean, got, specs, argument)
+    return jobfile_fatal(clean, got, specs, argument, files)
 
 
 def sweep(tagwrt, scenario, injected):

@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""Makes the k-th stat or fstat of a run fail, for every k, on command
+lines that the write guard refuses, and checks that the guard never fails
+open: every file the run names keeps its bytes, and the status is 1.
+
+usage: guard_faults.py --tagwrt PATH
+
+strace injects the fault (`-e inject=STATS:error=ERRNO:when=K`) into each
+call of the stat family that the tool makes, whatever file it asks after:
+the look-ahead's stat of a named source or jobfile, the fstat of an
+opened source, jobfile or destination. The calls the program loader
+makes before the tool writes its banner are left alone.
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HAND = b"^1: nop\n\tjmp <1\n"
+ERRNOS = ("EIO", "ENOMEM", "EACCES")
+TIMEOUT = 30
+STATS = "%stat,%lstat,%fstat"
+
+
+def symlink(name, target):
+    return lambda folder: os.symlink(target, os.path.join(folder, name))
+
+
+def make_directory(name):
+    return lambda folder: os.mkdir(os.path.join(folder, name))
+
+
+# name, arguments, files, setup
+CASES = [
+    ("a source into itself", ["s1.src,s1.src"], {"s1.src": HAND}, None),
+    ("a source into a link to it", ["s1.src,link.src"], {"s1.src": HAND},
+     symlink("link.src", "s1.src")),
+    ("a source into another path to it", ["s1.src,sub/../s1.src"], {"s1.src": HAND},
+     make_directory("sub")),
+    ("a link to a later source", ["a.src,out.asm", "b.src"],
+     {"a.src": HAND, "b.src": HAND}, symlink("out.asm", "b.src")),
+    ("a jobfile named later", ["a.src,b.job", "@b.job"],
+     {"a.src": HAND, "b.src": HAND, "b.job": b"b.src\n"}, None),
+    ("a link to a jobfile named later", ["a.src,out", "@b.job"],
+     {"a.src": HAND, "b.src": HAND, "b.job": b"b.src\n"}, symlink("out", "b.job")),
+]
+
+
+def run(tagwrt, case, k=0, errno="EIO"):
+    """The run in a fresh folder: its status, stderr, the number of stat
+    calls it made, and the problems with what it left."""
+    name, args, files, setup = case
+    with tempfile.TemporaryDirectory(prefix="tagwrt-guard-") as folder:
+        for file, content in files.items():
+            with open(os.path.join(folder, file), "wb") as f:
+                f.write(content)
+        if setup:
+            setup(folder)
+        trace = os.path.join(tempfile.gettempdir(), "tagwrt-guard-trace-%d" % os.getpid())
+        command = ["strace", "-f", "-qq", "-o", trace, "-e", "trace=%s,write" % STATS]
+        if k:
+            command += ["-e", "inject=%s:error=%s:when=%d" % (STATS, errno, k)]
+        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")  # LSan stops under ptrace
+        try:
+            result = subprocess.run(command + ["--", tagwrt] + args, cwd=folder,
+                                    stdin=subprocess.DEVNULL, capture_output=True,
+                                    env=env, timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            return None, b"", (0, 0), ["timed out after %d s" % TIMEOUT]
+        with open(trace) as f:
+            lines = [line.split(" ", 1)[1] for line in f.read().splitlines()]
+        os.remove(trace)
+        banner = next(i for i, line in enumerate(lines) if line.startswith("write(2,"))
+        stats = [line for line in lines if not line.startswith("write(")]
+        calls = (len(stats), len(stats) - sum(1 for l in lines[banner:] if not l.startswith("write(")))
+        problems = []
+        for file, content in files.items():
+            with open(os.path.join(folder, file), "rb") as f:
+                if f.read() != content:
+                    problems.append("%s changed" % file)
+        if result.returncode != 1:
+            problems.append("status %d, wanted 1" % result.returncode)
+        if b"Sanitizer" in result.stderr or b"runtime error:" in result.stderr:
+            problems.append("sanitizer report")
+        return result.returncode, result.stderr, calls, problems
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--tagwrt", required=True)
+    options = parser.parse_args()
+    if shutil.which("strace") is None:
+        print("strace is missing (Debian package strace): the test cannot run")
+        return 1
+    tagwrt = os.path.abspath(options.tagwrt)
+    passed = failed = injected = 0
+    for case in CASES:
+        _, _, (calls, loader), problems = run(tagwrt, case)
+        if calls == loader:
+            problems.append("no stat call to fail")
+        for k in range(loader + 1, calls + 1):
+            for errno in ERRNOS:
+                _, stderr, _, found = run(tagwrt, case, k, errno)
+                injected += 1
+                problems += ["stat #%d %s: %s (stderr %r)" % (k, errno, p, stderr[-200:])
+                             for p in found]
+        if problems:
+            failed += 1
+            print("FAIL %s\n  %s" % (case[0], "\n  ".join(problems[:10])))
+        else:
+            passed += 1
+    print("faults injected: %d" % injected)
+    print("%d passed, %d failed" % (passed, failed))
+    return 1 if failed or not passed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
