@@ -114,13 +114,14 @@ void install_read_buffer(Run& run, std::FILE* source) {
   fatal("Invalid command-line argument: ", argument, "\n");
 }
 
-void report_file_result(Run& run, std::uint32_t errors) {
+void report_file_result(Run& run, ErrorCount errors) {
   if (errors == 0) {
     write_console("No errors\n");
     return;
   }
   run.exit_status = 1;
-  std::fprintf(stderr, "%u error%c\n", static_cast<unsigned>(errors),
+  std::fprintf(stderr, "%llu error%c\n",
+               static_cast<unsigned long long>(errors),
                errors == 1 ? ' ' : 's');
 }
 

@@ -42,7 +42,7 @@ std::uint16_t written_label(const TranslationContext& context,
 
 void define(TranslationContext& context, Expectation& expect, int d) {
   const std::size_t from = context.destination->used;
-  const std::uint32_t errors = context.error_count;
+  const tagwrt::ErrorCount errors = context.error_count;
   const std::uint16_t counter = context.label_counter;
   tagwrt::define_label(context, d);
   if (expect.promised[d] == 0 && counter == 0) {
@@ -62,7 +62,7 @@ void define(TranslationContext& context, Expectation& expect, int d) {
 
 void refer_back(TranslationContext& context, Expectation& expect, int d) {
   const std::size_t from = context.destination->used;
-  const std::uint32_t errors = context.error_count;
+  const tagwrt::ErrorCount errors = context.error_count;
   tagwrt::refer_back(context, d);
   if (expect.nearest[d] == 0) {
     if (context.error_count != errors + 1)
@@ -74,7 +74,7 @@ void refer_back(TranslationContext& context, Expectation& expect, int d) {
 
 void refer_forward(TranslationContext& context, Expectation& expect, int d) {
   const std::size_t from = context.destination->used;
-  const std::uint32_t errors = context.error_count;
+  const tagwrt::ErrorCount errors = context.error_count;
   const std::uint16_t counter = context.label_counter;
   tagwrt::refer_forward(context, d);
   if (expect.promised[d] == 0 && counter == 0) {
@@ -93,7 +93,7 @@ void refer_forward(TranslationContext& context, Expectation& expect, int d) {
 }
 
 void close_scope(TranslationContext& context, Expectation& expect) {
-  const std::uint32_t errors = context.error_count;
+  const tagwrt::ErrorCount errors = context.error_count;
   int open = 0;
   for (std::uint16_t promise : expect.promised) open += promise != 0;
   tagwrt::close_label_scope(context);

@@ -90,7 +90,7 @@ void check_diagnostics(const Translation& outcome) {
   }
   if (!rest.starts_with('\n')) fail("no separating newline");
   rest.remove_prefix(1);
-  std::uint32_t lines = 0;
+  tagwrt::ErrorCount lines = 0;
   while (!rest.empty()) {
     const std::size_t end = rest.find('\n');
     if (end == rest.npos) fail("unterminated diagnostic");

@@ -20,6 +20,11 @@ struct Sink;          // io/sink.h
 inline constexpr std::size_t LINE_LIMIT = 512;
 inline constexpr int DIGIT_COUNT = 10;
 
+// Wide enough that no source can make them wrap: a wrapped line number
+// would read as 0, "no promise", and a wrapped count as "No errors".
+using LineNumber = std::uint64_t;
+using ErrorCount = std::uint64_t;
+
 // Flag bits of TranslationContext::flags.
 inline constexpr std::uint8_t LINE_ENDED =
     0x01;                                     // collection ended at a newline
@@ -34,7 +39,7 @@ inline constexpr std::uint8_t HEX_LABELS = 0x10;  // labels in hexadecimal
 struct LabelSlot {
   std::uint16_t back_value = 0;     // number of the nearest definition above
   std::uint16_t forward_value = 0;  // number promised to the next definition
-  std::uint32_t forward_line = 0;   // line of the first forward reference
+  LineNumber forward_line = 0;      // line of the first forward reference
 };
 
 struct TranslationContext {
@@ -42,10 +47,10 @@ struct TranslationContext {
   Sink* destination = nullptr;     // where its translation goes
   std::string_view source_name;  // as given on the command line; "." for stdin
   std::uint16_t label_counter = 1;  // the next fresh label number; 0 = used up
-  std::uint32_t line_number = 0;    // the line being handled, from 1
+  LineNumber line_number = 0;       // the line being handled, from 1
   std::array<char, LINE_LIMIT> line{};  // the collected characters of a line
   std::string prefix = "?";
-  std::uint32_t error_count = 0;  // errors reported for the current file
+  ErrorCount error_count = 0;  // errors reported for the current file
   std::array<LabelSlot, DIGIT_COUNT> slots{};
   std::uint8_t flags = 0;
   // Where line diagnostics go; standard output except in tests and fuzzing.

@@ -135,5 +135,36 @@ TEST(Labels, WrappedCounterRefusesFreshNumbers) {
   EXPECT_EQ(0, context.label_counter);
 }
 
+// Past four thousand million lines or errors, a promise still names its
+// line and a file with errors still counts them: 0 would read as "no
+// promise" and as "No errors".
+TEST(Labels, LineNumbersAndCountsGoPast32Bits) {
+  const LineNumber far = LineNumber{1} << 32;
+  struct Case {
+    LineNumber line;
+    ErrorCount errors_before;
+  };
+  const Case cases[] = {{far - 1, 0}, {far, 0}, {far + 1, far - 1}};
+  for (const Case& c : cases) {
+    TranslationContext context;
+    std::FILE* diagnostics = std::tmpfile();
+    ASSERT_NE(nullptr, diagnostics);
+    context.diagnostics = diagnostics;
+    context.source_name = "t.src";
+    context.flags |= ERROR_SEEN;  // output has stopped: no sink is needed
+    context.error_count = c.errors_before;
+    context.line_number = c.line;
+    refer_forward(context, 3);
+    context.line_number = c.line + 5;
+    close_label_scope(context);
+    EXPECT_EQ(c.errors_before + 1, context.error_count) << c.line;
+    std::rewind(diagnostics);
+    char said[128] = {};
+    ASSERT_NE(nullptr, std::fgets(said, sizeof said, diagnostics));
+    EXPECT_EQ(diagnostic(c.line, UNDEFINED_LABEL), said) << c.line;
+    std::fclose(diagnostics);
+  }
+}
+
 }  // namespace
 }  // namespace tagwrt

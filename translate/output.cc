@@ -37,7 +37,7 @@ void emit_label(TranslationContext& context, std::uint16_t value) {
 }
 
 void report_line_error(TranslationContext& context, std::string_view message,
-                       std::uint32_t line) {
+                       LineNumber line) {
   std::FILE* out = context.diagnostics;
   if (!(context.flags & ERROR_SEEN)) {
     flush_output(context);
@@ -45,7 +45,7 @@ void report_line_error(TranslationContext& context, std::string_view message,
     context.flags |= ERROR_SEEN;
   }
   std::fwrite(context.source_name.data(), 1, context.source_name.size(), out);
-  std::fprintf(out, "(%u): ", static_cast<unsigned>(line));
+  std::fprintf(out, "(%llu): ", static_cast<unsigned long long>(line));
   std::fwrite(message.data(), 1, message.size(), out);
   std::fputc('\n', out);
   ++context.error_count;

@@ -43,7 +43,7 @@ void flush_output(TranslationContext& context);
 // Writes "name(line): message" to the diagnostics stream, after one newline
 // for the first diagnostic of the file, and counts the error.
 void report_line_error(TranslationContext& context, std::string_view message,
-                       std::uint32_t line);
+                       LineNumber line);
 
 }  // namespace tagwrt
 

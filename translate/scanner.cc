@@ -46,7 +46,7 @@ namespace {
 // The bytes on hand, at least one; empty at the end of the source, which
 // sets AT_EOF. A failing read is reported against line as "Read error" and
 // taken as the end.
-std::string_view source_bytes(TranslationContext& context, std::uint32_t line) {
+std::string_view source_bytes(TranslationContext& context, LineNumber line) {
   SourceWindow& window = *context.source;
   if (window.left != 0 || (context.flags & AT_EOF)) return window_bytes(window);
   // A terminal or a pipe may make the read wait: what is done so far goes
@@ -66,7 +66,7 @@ std::string_view source_bytes(TranslationContext& context, std::uint32_t line) {
 }
 
 // The next byte of the source as an unsigned char, or EOF at its end.
-int next_char(TranslationContext& context, std::uint32_t line) {
+int next_char(TranslationContext& context, LineNumber line) {
   const std::string_view bytes = source_bytes(context, line);
   if (bytes.empty()) return EOF;
   take_window_bytes(*context.source, 1);
@@ -76,7 +76,7 @@ int next_char(TranslationContext& context, std::uint32_t line) {
 // Fills the line buffer with the code part of the next line; returns its
 // length.
 std::size_t collect_line(TranslationContext& context) {
-  const std::uint32_t line = context.line_number + 1;
+  const LineNumber line = context.line_number + 1;
   std::size_t n = 0;
   context.flags &= ~(LINE_ENDED | SKIP_LINE);
   while (n < LINE_LIMIT) {
@@ -200,7 +200,7 @@ std::size_t write_pieces(TranslationContext& context, std::string_view bytes,
 // them from the window.
 void write_line_run(TranslationContext& context, std::string_view bytes,
                     const LineRun& run) {
-  const std::uint32_t lines_before = context.line_number;
+  const LineNumber lines_before = context.line_number;
   std::size_t written = 0;
   for (std::size_t i = 0; i < run.event_count; ++i) {
     i = write_pieces(context, bytes, run, i, written);
@@ -248,7 +248,7 @@ void close_streams(TranslationContext& context) {
 
 }  // namespace
 
-std::uint32_t translate_file(TranslationContext& context, ScanWay way) {
+ErrorCount translate_file(TranslationContext& context, ScanWay way) {
   start_file(context);
   while (!(context.flags & AT_EOF)) {
     if (way == ScanWay::FAST && take_line_run(context)) continue;

@@ -19,8 +19,8 @@ enum class ScanWay { FAST, PLAIN };
 // standard output is flushed instead) and returns the file's error count.
 // The per-file state is reset first; the counter carries on. A failed write,
 // close or flush of the destination is fatal.
-std::uint32_t translate_file(TranslationContext& context,
-                             ScanWay way = ScanWay::FAST);
+ErrorCount translate_file(TranslationContext& context,
+                          ScanWay way = ScanWay::FAST);
 
 }  // namespace tagwrt
 

@@ -90,8 +90,7 @@ Translation translate_text(std::string_view source) {
   return translate_text(context, source);
 }
 
-std::string diagnostic(std::uint32_t line, std::string_view message,
-                       bool first) {
+std::string diagnostic(LineNumber line, std::string_view message, bool first) {
   return (first ? "\nt.src(" : "t.src(") + std::to_string(line) +
          "): " + std::string(message) + "\n";
 }

@@ -18,7 +18,7 @@ namespace tagwrt {
 struct Translation {
   std::string destination;
   std::string diagnostics;
-  std::uint32_t errors = 0;
+  ErrorCount errors = 0;
 };
 
 struct Setup {
@@ -42,7 +42,7 @@ Translation translate_text(std::string_view source);
 
 // The diagnostic "t.src(line): message" of such a translation, after the
 // separating newline when it is the first.
-std::string diagnostic(std::uint32_t line, std::string_view message,
+std::string diagnostic(LineNumber line, std::string_view message,
                        bool first = false);
 
 }  // namespace tagwrt
