@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "io/file_identity.h"
+#include "io/stream_io.h"
 
 namespace tagwrt {
 namespace {
@@ -14,7 +15,7 @@ bool stop_running_writer(Sink& sink) {
 // A write of the translation's own thread; a failed one stops the writer
 // too, so that the caller may end the process at once.
 bool write_now(Sink& sink, const char* bytes, std::size_t size) {
-  if (std::fwrite(bytes, 1, size, sink.stream) == size) return true;
+  if (write_all(sink.stream, bytes, size)) return true;
   stop_running_writer(sink);
   return false;
 }

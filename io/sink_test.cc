@@ -1,6 +1,8 @@
 #include "io/sink.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -56,6 +58,41 @@ TEST(Sink, ReportsAFailedWriteOfTheWriterThread) {
     EXPECT_FALSE(all_went_well) << (flush_first ? "flushed" : "closed");
     EXPECT_FALSE(writer_running(sink->writer));
   }
+}
+
+// A pipe made non-blocking by whoever shares it, read slowly: the sink
+// waits for room, as for a blocking one, and every byte arrives in order.
+TEST(Sink, WaitsForANonBlockingPipe) {
+  int ends[2];
+  ASSERT_EQ(0, pipe(ends));
+  ASSERT_EQ(0, fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) | O_NONBLOCK));
+  std::FILE* stream = fdopen(ends[1], "w");
+  ASSERT_NE(nullptr, stream);
+  std::string want;
+  for (int i = 0; want.size() < 4 * SINK_BUFFER_SIZE; ++i) {
+    want += "line " + std::to_string(i) + "\n";
+  }
+  std::string got;
+  std::thread reader([&] {
+    char piece[16384];
+    ssize_t count;
+    while ((count = read(ends[0], piece, sizeof piece)) > 0) {
+      got.append(piece, static_cast<std::size_t>(count));
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  });
+  auto sink = std::make_unique<Sink>();
+  open_sink(*sink, stream);
+  bool all_went_well = true;
+  for (std::size_t at = 0; at < want.size(); at += 1000) {
+    all_went_well = sink_put(*sink, std::string_view(want).substr(at, 1000)) &&
+                    all_went_well;
+  }
+  all_went_well = close_sink(*sink) && all_went_well;
+  reader.join();
+  close(ends[0]);
+  EXPECT_TRUE(all_went_well);
+  EXPECT_TRUE(got == want) << got.size() << " bytes of " << want.size();
 }
 
 }  // namespace

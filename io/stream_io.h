@@ -1,0 +1,22 @@
+// Reads and writes through a stream's own descriptor, waiting where a
+// descriptor made non-blocking by whoever shares it has nothing to give or
+// no room yet, as a blocking one would. Split by platform:
+// stream_io_posix.cc and stream_io_windows.cc.
+#ifndef TAGWRT_IO_STREAM_IO_H_
+#define TAGWRT_IO_STREAM_IO_H_
+
+#include <cstddef>
+#include <cstdio>
+
+namespace tagwrt {
+
+// Bytes read into into[0, size), 0 at the end, -1 on a failure.
+long read_some(std::FILE* stream, char* into, std::size_t size);
+
+// Writes all of bytes[0, size) after whatever the stream itself holds.
+// False on a failure.
+bool write_all(std::FILE* stream, const char* bytes, std::size_t size);
+
+}  // namespace tagwrt
+
+#endif  // TAGWRT_IO_STREAM_IO_H_
