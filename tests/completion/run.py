@@ -38,6 +38,11 @@ LINES = [
     ("@my\t", ["@my prog.src"]),
     ("@d\t", ["@dir/"]),                 # a folder: no space after it
     ("prog.src,no\t", ["prog.src,notes.txt"]),
+    ("my\\ prog.src,\t", ["my prog.src,"]),    # the source as typed
+    ("my\\ prog.src,no\t", ["my prog.src,notes.txt"]),
+    ("'my prog.src',no\t", ["my prog.src,notes.txt"]),
+    ("prog.src,d\tx", ["prog.src,dir/x"]),     # into the folder, no space
+    ("prog.src,my\t", ["prog.src,my prog.src"]),
     ("+\t", ["+x"]),
 ]
 # keys typed after "tagwrt "; names that must be listed, and must not be
@@ -45,6 +50,8 @@ LISTS = [
     ("s=\t\t", [], FILES + ["s=", "p="]),   # the value is the user's
     ("p=\t\t", [], FILES + ["s=", "p="]),
     ("\t\t", ["prog.src", "lib.SRC", "s=", "p=", "+x", "-x", "dir/"], ["prog.asm", "notes.txt"]),
+    # The source itself is never a destination.
+    ("prog.src,\t\t", ["prog.src,prog.asm", "prog.src,notes.txt"], ["prog.src,prog.src"]),
 ]
 
 
