@@ -5,7 +5,8 @@ before the next line is written, not only at the end of the input:
   - standard input and output on a pseudo-terminal; after Ctrl-D a second
     "." finds standard input at its end and does not wait for more;
   - standard input a pipe, and a named FIFO as the source, with the
-    translation on a terminal.
+    translation on a terminal;
+  - a terminal as a jobfile: its words up to the end of input.
 
 usage: terminal.py --tagwrt PATH [--wrap "COMMAND ..."]
 """
@@ -80,6 +81,28 @@ def on_a_terminal(command, folder):
             sys.exit("terminal: the second . read more than the end")
 
 
+def jobfile_on_a_terminal(command, folder):
+    """The jobfile is read whole before the run acts on it: everything
+    typed up to Ctrl-D."""
+    with open(os.path.join(folder, "typed.src"), "wb") as f:
+        f.write(LINES[0][0])
+    master, slave = pty.openpty()
+    tool = subprocess.Popen(command + ["@/dev/stdin"], cwd=folder, stdin=slave,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    os.close(slave)
+    try:
+        os.write(master, b"s=5\n")
+        os.write(master, b"typed.src,typed.asm\n\x04")
+        finish(tool, console([("typed.src", "typed.asm")], next_value=6), "terminal jobfile")
+    finally:
+        if tool.poll() is None:
+            tool.kill()
+        os.close(master)
+    with open(os.path.join(folder, "typed.asm"), "rb") as f:
+        if f.read() != b"?05:\tnop\n":
+            sys.exit("terminal jobfile: typed.asm is not the translation")
+
+
 def through_pipes(command, folder, fifo):
     """Standard input a pipe, or a named FIFO as the source when fifo; the
     translation on a terminal."""
@@ -119,7 +142,9 @@ def main():
         on_a_terminal(command, folder)
         through_pipes(command, folder, fifo=False)
         through_pipes(command, folder, fifo=True)
-    print("ok: each line translated as it was written, on a terminal, a pipe and a FIFO")
+        jobfile_on_a_terminal(command, folder)
+    print("ok: each line translated as it was written, on a terminal, a pipe and a FIFO;"
+          " a terminal as a jobfile")
 
 
 if __name__ == "__main__":
