@@ -1,7 +1,5 @@
 #include "translate/fatal.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <new>
 
@@ -15,14 +13,6 @@ std::string_view out_of_memory_text = OUT_OF_MEMORY;
 [[noreturn]] void out_of_memory() { fatal(out_of_memory_text); }
 
 }  // namespace
-
-void fatal(std::string_view text, std::string_view argument,
-           std::string_view tail) {
-  for (std::string_view piece : {text, argument, tail}) {
-    if (!piece.empty()) std::fwrite(piece.data(), 1, piece.size(), stderr);
-  }
-  std::exit(1);
-}
 
 void end_run_when_memory_runs_out() {
   std::set_new_handler(out_of_memory);
