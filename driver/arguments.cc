@@ -96,11 +96,14 @@ WordEnd read_word(std::FILE* jobfile, std::string& word) {
 }
 
 void copy_jobfile(std::FILE* stream, JobfileCopy& copy) {
+  // A short piece is the end, or an error: a terminal gives more after
+  // Ctrl-D, and is not asked again.
   char piece[4096];
   std::size_t got;
-  while ((got = std::fread(piece, 1, sizeof piece, stream)) > 0) {
+  do {
+    got = std::fread(piece, 1, sizeof piece, stream);
     copy.bytes.append(piece, got);
-  }
+  } while (got == sizeof piece);
   copy.read_error = std::ferror(stream) != 0;
 }
 

@@ -8,11 +8,13 @@ usage: guard_faults.py --tagwrt PATH
 strace injects the fault (`-e inject=STATS:error=ERRNO:when=K`) into each
 call of the stat family that the tool makes, whatever file it asks after:
 the look-ahead's stat of a named source or jobfile, the fstat of an
-opened source, jobfile or destination. The calls the program loader
-makes before the tool writes its banner are left alone.
+opened source, jobfile or destination. Only calls on the files of the
+case's folder are traced (strace -P), so the program loader's are left
+alone.
 """
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -22,6 +24,7 @@ HAND = b"^1: nop\n\tjmp <1\n"
 ERRNOS = ("EIO", "ENOMEM", "EACCES")
 TIMEOUT = 30
 STATS = "%stat,%lstat,%fstat"
+
 
 
 def symlink(name, target):
@@ -59,7 +62,9 @@ def run(tagwrt, case, k=0, errno="EIO"):
         if setup:
             setup(folder)
         trace = os.path.join(tempfile.gettempdir(), "tagwrt-guard-trace-%d" % os.getpid())
-        command = ["strace", "-f", "-qq", "-o", trace, "-e", "trace=%s,write" % STATS]
+        command = ["strace", "-f", "-qq", "-o", trace, "-e", "trace=" + STATS]
+        for entry in os.listdir(folder):
+            command += ["-P", os.path.join(folder, entry), "-P", entry]
         if k:
             command += ["-e", "inject=%s:error=%s:when=%d" % (STATS, errno, k)]
         env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")  # LSan stops under ptrace
@@ -68,13 +73,12 @@ def run(tagwrt, case, k=0, errno="EIO"):
                                     stdin=subprocess.DEVNULL, capture_output=True,
                                     env=env, timeout=TIMEOUT)
         except subprocess.TimeoutExpired:
-            return None, b"", (0, 0), ["timed out after %d s" % TIMEOUT]
+            return None, b"", 0, ["timed out after %d s" % TIMEOUT]
         with open(trace) as f:
-            lines = [line.split(" ", 1)[1] for line in f.read().splitlines()]
+            calls = len(f.read().splitlines())
         os.remove(trace)
-        banner = next(i for i, line in enumerate(lines) if line.startswith("write(2,"))
-        stats = [line for line in lines if not line.startswith("write(")]
-        calls = (len(stats), len(stats) - sum(1 for l in lines[banner:] if not l.startswith("write(")))
+        # strace tells, before the tool starts, how it resolved each path.
+        stderr = re.sub(rb"strace: Requested path .* resolved into .*\n", b"", result.stderr)
         problems = []
         for file, content in files.items():
             with open(os.path.join(folder, file), "rb") as f:
@@ -82,9 +86,9 @@ def run(tagwrt, case, k=0, errno="EIO"):
                     problems.append("%s changed" % file)
         if result.returncode != 1:
             problems.append("status %d, wanted 1" % result.returncode)
-        if b"Sanitizer" in result.stderr or b"runtime error:" in result.stderr:
+        if b"Sanitizer" in stderr or b"runtime error:" in stderr:
             problems.append("sanitizer report")
-        return result.returncode, result.stderr, calls, problems
+        return result.returncode, stderr, calls, problems
 
 
 def main():
@@ -97,10 +101,10 @@ def main():
     tagwrt = os.path.abspath(options.tagwrt)
     passed = failed = injected = 0
     for case in CASES:
-        _, _, (calls, loader), problems = run(tagwrt, case)
-        if calls == loader:
+        _, _, calls, problems = run(tagwrt, case)
+        if calls == 0:
             problems.append("no stat call to fail")
-        for k in range(loader + 1, calls + 1):
+        for k in range(1, calls + 1):
             for errno in ERRNOS:
                 _, stderr, _, found = run(tagwrt, case, k, errno)
                 injected += 1
