@@ -10,13 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 suite=${1:-bookworm}
-readme_command() {  # the sh block after the line "<!-- setup: NAME -->"
-  awk -v marker="<!-- setup: $1 -->" '
-    $0 == marker { found = 1; next }
-    found && /^```sh$/ { inside = 1; next }
-    inside && /^```$/ { exit }
-    inside' README.md
-}
+source tests/setup/readme_command.sh
 build_command=$(readme_command build)
 suite_command=$(readme_command suite)
 [ -n "$build_command" ] && [ -n "$suite_command" ] || {
