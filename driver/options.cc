@@ -8,15 +8,37 @@
 namespace tagwrt {
 namespace {
 
-// True when the argument starts with the letter (either case) and "=".
-bool has_key(std::string_view argument, char letter) {
-  return argument.size() >= 2 && fold_case(argument[0]) == letter &&
-         argument[1] == '=';
+enum class Option { FIRST_VALUE, PREFIX, HEX_ON, HEX_OFF };
+
+// The options, in the order they are tried; the look-ahead (is_option) and
+// the run (apply_option) both read this table. A key option is the letter,
+// either case, and "=", then its value; a switch is the sign and "x" or
+// "X", nothing more.
+struct OptionRow {
+  Option option;
+  char first;  // the letter of a key, in lower case, or the sign of a switch
+  bool is_key;
+};
+constexpr OptionRow OPTIONS[] = {
+    {Option::FIRST_VALUE, 's', true},
+    {Option::PREFIX, 'p', true},
+    {Option::HEX_ON, '+', false},
+    {Option::HEX_OFF, '-', false},
+};
+
+bool matches(const OptionRow& row, std::string_view argument) {
+  if (argument.size() < 2) return false;
+  if (row.is_key)
+    return fold_case(argument[0]) == row.first && argument[1] == '=';
+  return argument.size() == 2 && argument[0] == row.first &&
+         fold_case(argument[1]) == 'x';
 }
 
-bool is_switch(std::string_view argument, char sign) {
-  return argument.size() == 2 && argument[0] == sign &&
-         fold_case(argument[1]) == 'x';
+std::optional<Option> find_option(std::string_view argument) {
+  for (const OptionRow& row : OPTIONS) {
+    if (matches(row, argument)) return row.option;
+  }
+  return std::nullopt;
 }
 
 // Value of ch as a digit of base, or -1.
@@ -68,29 +90,31 @@ std::optional<std::uint16_t> parse_first_value(std::string_view text) {
 }
 
 bool is_option(std::string_view argument) {
-  return has_key(argument, 's') || has_key(argument, 'p') ||
-         is_switch(argument, '+') || is_switch(argument, '-');
+  return find_option(argument).has_value();
 }
 
 OptionOutcome apply_option(TranslationContext& context,
                            std::string_view argument) {
-  if (has_key(argument, 's')) {
+  const std::optional<Option> option = find_option(argument);
+  if (!option) return OptionOutcome::NOT_AN_OPTION;
+  switch (*option) {
+  case Option::FIRST_VALUE: {
     const std::optional<std::uint16_t> value =
         parse_first_value(argument.substr(2));
     if (!value) return OptionOutcome::INVALID;
     context.label_counter = *value;
-    return OptionOutcome::APPLIED;
+    break;
   }
-  if (has_key(argument, 'p')) return set_prefix(context, argument.substr(2));
-  if (is_switch(argument, '+')) {
+  case Option::PREFIX:
+    return set_prefix(context, argument.substr(2));
+  case Option::HEX_ON:
     context.flags |= HEX_LABELS;
-    return OptionOutcome::APPLIED;
-  }
-  if (is_switch(argument, '-')) {
+    break;
+  case Option::HEX_OFF:
     context.flags &= ~HEX_LABELS;
-    return OptionOutcome::APPLIED;
+    break;
   }
-  return OptionOutcome::NOT_AN_OPTION;
+  return OptionOutcome::APPLIED;
 }
 
 }  // namespace tagwrt

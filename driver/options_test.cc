@@ -90,6 +90,9 @@ TEST(ApplyOption, RecognisesOptionsInOrder) {
   for (const Case& c : cases) {
     TranslationContext context;
     EXPECT_EQ(c.want, apply_option(context, c.argument)) << c.argument;
+    // The look-ahead takes the same words for options, valid or not.
+    EXPECT_EQ(c.want != OptionOutcome::NOT_AN_OPTION, is_option(c.argument))
+        << c.argument;
   }
 }
 
