@@ -71,8 +71,14 @@ if(NOT WIN32)
 endif()
 
 # What the last cmake --install of this build put down, taken out again.
+# CMake's own install_manifest.txt will not do: cpack installs into a
+# staging folder of its own and rewrites it with the package's paths, so
+# that an uninstall after cpack would remove a copy installed from the
+# package. The last install rule (tagwrt_record_install, at the end of
+# this file) keeps a list of its own, which cpack's installs leave alone.
+set(TAGWRT_INSTALLED ${PROJECT_BINARY_DIR}/tagwrt_installed.txt)
 add_custom_target(uninstall
-  COMMAND ${CMAKE_COMMAND} -DMANIFEST=${PROJECT_BINARY_DIR}/install_manifest.txt
+  COMMAND ${CMAKE_COMMAND} -DMANIFEST=${TAGWRT_INSTALLED}
           -P ${PROJECT_SOURCE_DIR}/cmake/uninstall.cmake
   VERBATIM)
 
@@ -147,3 +153,11 @@ set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
     /usr/share/lintian /usr/share/lintian/overrides
     /usr/lib/cmake /usr/share/man /usr/share/man/man1)
 include(CPack)
+
+# Last of all the install rules: the files this install put down, unless
+# it is one of cpack's into its staging folder.
+install(CODE "
+  if(NOT \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\" MATCHES \"/_CPack_Packages/\")
+    string(REPLACE \";\" \"\\n\" files \"\${CMAKE_INSTALL_MANIFEST_FILES}\")
+    file(WRITE \"${TAGWRT_INSTALLED}\" \"\${files}\\n\")
+  endif()")

@@ -168,6 +168,10 @@ def main():
             for project in PROJECTS:
                 build_with(generator, prefix, folder, *project)
         check_installed_documentation(prefix)
+        # A package made in between installs into a staging folder of its
+        # own: the uninstall must still take out this install, and only it.
+        run(["cpack", "-G", "TGZ", "-B", os.path.join(folder, "package")],
+            cwd=options.build_dir)
         run(["cmake", "--build", options.build_dir, "--target", "uninstall"])
         left = [os.path.relpath(os.path.join(top, name), prefix)
                 for top, folders, files in os.walk(prefix)
