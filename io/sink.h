@@ -19,17 +19,12 @@
 #include <cstring>
 #include <string_view>
 
+#include "io/sink_size.h"
 #include "io/streaming_copy.h"
 #include "io/writer_thread.h"
 
 namespace tagwrt {
 
-// Long runs keep the small writes of the destination stream's own buffer
-// few: ext4 writes out a rewritten file at its close much faster after
-// 256 KiB runs than after 64 KiB ones, and a larger buffer no longer fits
-// the processor's cache. Set by the build (CMakeLists.txt): 256 KiB, and
-// 1 KiB in the fuzz builds. At least SINK_SHORT.
-inline constexpr std::size_t SINK_BUFFER_SIZE = TAGWRT_SINK_BUFFER_SIZE;
 // copy_short copies this many bytes, whatever it is asked for.
 inline constexpr std::size_t SINK_SHORT = 64;
 static_assert(SINK_BUFFER_SIZE >= SINK_SHORT);

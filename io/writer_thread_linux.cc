@@ -9,7 +9,7 @@
 #include <new>
 #include <thread>
 
-#include "io/sink.h"
+#include "io/sink_size.h"
 #include "io/streaming_copy.h"
 #include "io/writer_thread.h"
 

@@ -41,7 +41,8 @@ struct LineRun {
 // invalid byte, and the line does not open with "^!". What follows the last
 // newline of bytes is left for the plain way, and so is the first line that
 // is not plain. Only lines that run into a later block are measured, so
-// line_limit must be at least the 64 bytes of a block.
+// line_limit must be at least the 64 bytes of a block. The way in use
+// (block_way.h) does the looking.
 void find_line_run(std::string_view bytes, std::size_t line_limit,
                    LineRun& run);
 
