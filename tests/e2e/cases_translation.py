@@ -1,5 +1,17 @@
 """Translation as a user sees it: bytes in, bytes out, line diagnostics."""
+import os
+import re
+
 from case import one_source as one
+
+
+def block_way_names():
+    """The ways' names, as the table of translate/fast/block_way.h has them."""
+    table = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                         "translate", "fast", "block_way.h")
+    with open(table) as f:
+        return re.findall(r'\{BlockWay::\w+, "(\w+)"', f.read())
+
 
 UNDEFINED = "Reference to undefined label"
 
@@ -36,5 +48,5 @@ CASES = [
     # work: a way it lacks, or a name of none, gives the same bytes.
     one("TAGWRT_BLOCK_WAY=%s" % way, BLOCKS_SOURCE, BLOCKS_WANT, counter=202,
         env={"TAGWRT_BLOCK_WAY": way})
-    for way in ("words", "sse2", "avx2", "avx512", "neon", "", "fastest", "AVX2")
+    for way in block_way_names() + ["", "fastest", "AVX2"]
 ]

@@ -3,8 +3,12 @@
 // code: the walk over a run of lines (line_runs.h) and, for the tests and
 // the benchmark, the masks of blocks alone. The chooser, the override by
 // TAGWRT_BLOCK_WAY, the tests, the fuzzer and the benchmark all read this
-// table, so a new way is a row here plus its file (way_*.cc). Every way
-// gives the same masks: the choice changes nothing but the speed.
+// table. A new way is a row here, its file (way_NAME.cc, with a vector
+// record of its width from vectors_*.h or one of its own), its line in
+// CMakeLists.txt, its empty code in the other processors' ways_absent_*.cc
+// and its name in the manual page and HACKING.md: HACKING.md's recipe says
+// it all, and tests/layers/way_names.py fails on a place left out. Every
+// way gives the same masks: the choice changes nothing but the speed.
 #ifndef TAGWRT_TRANSLATE_FAST_BLOCK_WAY_H_
 #define TAGWRT_TRANSLATE_FAST_BLOCK_WAY_H_
 

@@ -1,6 +1,7 @@
 // The masks of a block found with vectors of any width: written once for
 // SSE2, AVX2 and NEON, each of which gives the few steps it takes as a
-// record of static functions (way_sse2.cc, way_avx2.cc, way_neon.cc):
+// record of static functions (vectors_sse2.h, vectors_avx2.h,
+// vectors_neon.h), which any way of that width may use:
 //
 //   V                    a vector of WIDTH bytes
 //   load(bytes)          WIDTH bytes from bytes on, unaligned
