@@ -139,9 +139,15 @@ void rewrite_line(TranslationContext& context, std::string_view line) {
 void copy_rest_of_line(TranslationContext& context) {
   while (!(context.flags & AT_EOF)) {
     const std::string_view bytes = source_bytes(context, context.line_number);
-    const auto newline = std::find(bytes.begin(), bytes.end(), '\n');
-    const bool ends = newline != bytes.end();
-    const auto count = static_cast<std::size_t>(newline - bytes.begin()) + ends;
+    // memchr looks at many bytes at a time: a long comment, or the rest of
+    // a line too long to translate, costs what finding its newline costs.
+    const void* newline = std::memchr(bytes.data(), '\n', bytes.size());
+    const bool ends = newline != nullptr;
+    const std::size_t count =
+        ends ? static_cast<std::size_t>(static_cast<const char*>(newline) -
+                                        bytes.data()) +
+                   1
+             : bytes.size();
     emit_text(context, bytes.substr(0, count));
     take_window_bytes(*context.source, count);
     if (ends) return;
