@@ -78,11 +78,12 @@ bool guard_destination(WriteGuard& guard, std::FILE* stream,
   return true;
 }
 
-// The opened destination, or nullptr. It is opened without being emptied,
-// and emptied only once the guard knows which file it is and lets it be
-// written: a file refused keeps every byte.
+// The opened destination, or nullptr, and whether it is a regular file.
+// It is opened without being emptied, and emptied only once the guard
+// knows which file it is and lets it be written: a file refused keeps
+// every byte.
 std::FILE* open_destination(WriteGuard& guard, const FileSpec& spec,
-                            const SourceKey& source) {
+                            const SourceKey& source, bool& regular) {
   const Route route = route_of(spec);
   std::FILE* stream = route == Route::STANDARD_OUTPUT
                           ? stdout
@@ -90,6 +91,7 @@ std::FILE* open_destination(WriteGuard& guard, const FileSpec& spec,
   if (stream == nullptr) return nullptr;
   Destination destination{inspect(stream), {}};
   if (route != Route::STANDARD_OUTPUT) destination.name = spec.destination;
+  regular = destination.file.kind == FileKind::REGULAR;
   if (guard_destination(guard, stream, destination, source, route)) {
     return stream;
   }
@@ -143,9 +145,11 @@ void translate_file_spec(Run& run, char* argument) {
   // A source that cannot be told may be any file: it has no destination.
   const SourceKey key = key_of_source(source, facts);
   if (key.kind == SourceKind::FILE) remember_file(run.guard.read, key.file);
-  std::FILE* destination = facts.kind == FileKind::UNKNOWN
-                               ? nullptr
-                               : open_destination(run.guard, spec, key);
+  bool regular_destination = false;
+  std::FILE* destination =
+      facts.kind == FileKind::UNKNOWN
+          ? nullptr
+          : open_destination(run.guard, spec, key, regular_destination);
   if (destination == nullptr) {
     if (source != stdin) std::fclose(source);
     run.exit_status = 1;
@@ -153,8 +157,8 @@ void translate_file_spec(Run& run, char* argument) {
     return;
   }
   install_read_buffer(run, source);
-  open_window(run.window, source);
-  open_sink(run.sink, destination);
+  open_window(run.window, source, facts.kind == FileKind::REGULAR);
+  open_sink(run.sink, destination, regular_destination);
   TranslationContext& context = run.context;
   context.source = &run.window;
   context.destination = &run.sink;

@@ -42,10 +42,14 @@ bool hand_on(Sink& sink) {
 
 }  // namespace
 
-void open_sink(Sink& sink, std::FILE* stream) {
+void open_sink(Sink& sink, std::FILE* stream, bool regular) {
   sink.stream = stream;
   sink.used = 0;
-  sink.in_background = stream != stdout && is_regular_file(stream);
+  sink.in_background = stream != stdout && regular;
+}
+
+void open_sink(Sink& sink, std::FILE* stream) {
+  open_sink(sink, stream, is_regular_file(stream));
 }
 
 bool sink_put_long(Sink& sink, std::string_view text) {

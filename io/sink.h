@@ -41,7 +41,9 @@ struct Sink {
   alignas(STREAMING_ALIGNMENT) std::array<char, SINK_BUFFER_SIZE> buffer;
 };
 
-// Points the sink at a newly opened stream, with nothing gathered.
+// Points the sink at a newly opened stream, with nothing gathered;
+// regular says whether it is a regular file, where the caller knows.
+void open_sink(Sink& sink, std::FILE* stream, bool regular);
 void open_sink(Sink& sink, std::FILE* stream);
 
 // sink_put for text that does not fit the room left.

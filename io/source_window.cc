@@ -5,12 +5,16 @@
 
 namespace tagwrt {
 
-void open_window(SourceWindow& window, std::FILE* stream) {
+void open_window(SourceWindow& window, std::FILE* stream, bool regular) {
   window.stream = stream;
   window.next = window.bytes.data();
   window.left = 0;
-  window.may_wait = !is_regular_file(stream);
+  window.may_wait = !regular;
   window.ended = stream == stdin && window.stdin_ended;
+}
+
+void open_window(SourceWindow& window, std::FILE* stream) {
+  open_window(window, stream, is_regular_file(stream));
 }
 
 Fill fill_window(SourceWindow& window) {

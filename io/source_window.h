@@ -38,7 +38,9 @@ struct SourceWindow {
       bytes;  // not cleared: only filled bytes are read
 };
 
-// Points the window at a newly opened stream, with nothing on hand.
+// Points the window at a newly opened stream, with nothing on hand;
+// regular says whether it is a regular file, where the caller knows.
+void open_window(SourceWindow& window, std::FILE* stream, bool regular);
 void open_window(SourceWindow& window, std::FILE* stream);
 
 enum class Fill {

@@ -25,7 +25,8 @@ struct FreeWriter {
 using WriterSlot = std::unique_ptr<WriterThread, FreeWriter>;
 
 // Starts a writer for stream in slot. False where no memory or no thread
-// can be had for one: the caller then writes at once.
+// can be had for one, and where the process may use only one processor:
+// the caller then writes at once.
 bool start_writer(WriterSlot& slot, std::FILE* stream);
 
 // True while the writer in slot has a thread.

@@ -33,7 +33,6 @@ struct WriterThread {
   std::atomic<std::size_t> waiting_size = 0;  // 0: the writer is idle
   bool failed = false;
   std::atomic<bool> stop = false;
-  bool may_spin = false;  // the process has more than one processor
 };
 
 namespace {
@@ -42,8 +41,8 @@ namespace {
 // wait is usually short, as a run takes about as long to translate as to
 // write, and waking a thread that sleeps takes longer than that on many
 // machines, virtual ones most of all (bench/README.md). With a single
-// processor the other thread cannot run while one looks, so there it
-// sleeps at once.
+// processor the other thread could not run while one looks; there no
+// writer is started at all.
 constexpr std::chrono::microseconds SPIN_TIME{200};
 
 bool has_more_than_one_processor() {
@@ -74,7 +73,6 @@ enum class Awaited { WORK, IDLE };
 // Looks for what is awaited for a while, without the lock; the caller then
 // waits for it under the lock as usual.
 void look_for(const WriterThread& writer, Awaited awaited) {
-  if (!writer.may_spin) return;
   const auto until = std::chrono::steady_clock::now() + SPIN_TIME;
   while (awaited == Awaited::WORK ? !has_work(writer) : !is_idle(writer)) {
     for (int i = 0; i < 32; ++i) pause_a_moment();
@@ -121,6 +119,9 @@ void FreeWriter::operator()(WriterThread* writer) const {
 }
 
 bool start_writer(WriterSlot& slot, std::FILE* stream) {
+  // On one processor the two threads only take turns, and each hand-on
+  // costs two switches: the translation writes at once instead.
+  if (!has_more_than_one_processor()) return false;
   if (slot == nullptr) {
     // Without memory for a writer the file is simply written at once: the
     // handler that would end the run is kept out of this one allocation.
@@ -134,7 +135,6 @@ bool start_writer(WriterSlot& slot, std::FILE* stream) {
   writer.waiting_size = 0;
   writer.failed = false;
   writer.stop = false;
-  writer.may_spin = has_more_than_one_processor();
   // std::thread reports a failure only by throwing; without a thread, too,
   // the file is written at once.
   try {

@@ -221,8 +221,8 @@ def main():
                         help="hold the tool to one processor, as on a machine with one")
     options = parser.parse_args()
     if options.one_cpu:
-        # The tool inherits it. Its writer thread and the translation then
-        # take turns, and each waits for the other asleep at once.
+        # The tool inherits it, and then starts no writer thread: the
+        # translation writes every file at once.
         os.sched_setaffinity(0, {min(os.sched_getaffinity(0))})
     command = shlex.split(options.wrap) + [os.path.abspath(options.tagwrt)]
     # Sanitizers and emulators reserve far more address space than the tool.
