@@ -1,37 +1,41 @@
 #!/usr/bin/env python3
-"""Benchmarks of tagwrt against the floor that cat sets on the same files.
+"""Benchmarks of tagwrt against the floor that cat, dd or cp set on the
+same files, and against earlier builds.
 
 usage: bench/run.py [--tagwrt PATH] [--runs N] [--size MIB] [--work DIR]
-                    [--windows DIR] [--against COMMIT]
+                    [--windows DIR] [--against COMMIT]...
 
-Generates the sources (bench/make_source.py), then times, alternating the
-two commands of each pair so that drift of the machine hits both alike:
-  1. translation to /dev/null against cat to /dev/null (the CPU cost),
-  2. translation to a file against cat to a file (what a user sees), and
-     against dd, which copies through user space as a filter must (also
-     with both held to one processor, where the writer thread must not
-     wait by looking), and dd against cat (how close a copy that does
-     nothing comes),
-  3. both again on marker-free text, and the realistic source to /dev/null
-     once for each way of looking at blocks that the processor can run
-     (TAGWRT_BLOCK_WAY), so that a loss on one way shows on any machine,
-  3000 files of 20 KiB in one run against cat of them, both to /dev/null,
-  and start-up on a tiny file against cp of it, for the tool (static on
-  Linux) and for a build of the same sources that loads the C library
-  (TAGWRT_STATIC off, built in the work folder), and the two side by side;
+Every figure is a pair of commands, each spawned directly (no shell), run
+in turn A B A B ... after one warm-up each, with what earlier runs wrote
+synced to disk before each run, untimed. A row gives each command's
+median wall time and the ratio A/B taken pair by pair: its median, with
+the least and the most in brackets, so that the machine's drift hits both
+alike and shows as the spread. The rows:
+  1. the realistic source to /dev/null and to a file against cat, to a
+     file against dd (which copies through user space as a filter must),
+     also with both held to one processor, and dd against cat;
+  2. the other kinds of source against cat to /dev/null: marker-free text,
+     dense labels, CR LF line ends, lines with a 64 KiB comment, and one
+     64 MiB line (too long to translate), and the realistic source once
+     for each way of looking at blocks that the processor runs
+     (TAGWRT_BLOCK_WAY);
+  3. 3000 files of 20 KiB in one run against cat of them, a jobfile of
+     20 000 small files (s=1 fNNNNN.src,/dev/null each) against cat of
+     them, and start-up on a tiny file against cp of it, for the tool
+     (static on Linux) and for a build of the same sources that loads the
+     C library (TAGWRT_STATIC off, built in the work folder), and the two
+     side by side;
   4. where the Windows build is there (the windows preset, DIR, default
      build/windows) and wine with it: tagwrt.exe on a 64 MiB source with
-     CR LF line ends against text_copy.exe, a copy through the same C
-     runtime's text mode, both under wine;
-  5. with --against COMMIT: the realistic source, to /dev/null and to a
-     file, against the release build of that commit of this repository
-     (unpacked with git archive and built in the work folder, once), both
-     held to each way the processor runs, then each with its own way.
-Before each timed run, what earlier runs wrote is synced to disk, untimed.
+     CR LF line ends against text_copy.exe, both under wine;
+  5. with --against COMMIT (any number of them): every kind of source, to
+     /dev/null, the realistic one to a file too, and the jobfile of small
+     files, against the release build of that commit of this repository
+     (unpacked with git archive and built in the work folder, once), each
+     build with its own way.
 Then peak memory (maximum resident set size, from GNU time, median of five
-runs) on a 1 MiB and the big source. Needs python3 and GNU time (Debian
-package time).
-Prints medians and the ratio of medians, next to the targets.
+runs) on a 1 MiB and the big source, and over 100 000 files in one run, to
+/dev/null and to files. Needs python3 and GNU time (Debian package time).
 """
 import argparse
 import os
@@ -43,23 +47,44 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
+class Command:
+    """A command spawned directly: its arguments, where its standard output
+    goes (a file, or /dev/null), what it adds to the environment, its
+    folder, whether it is held to one processor, and the exit status it
+    must end with."""
+
+    def __init__(self, argv, out=os.devnull, env=None, cwd=None, one_cpu=False, status=0):
+        self.argv, self.out, self.env, self.cwd, self.one_cpu = argv, out, env, cwd, one_cpu
+        self.status = status
+
+    def spawn_options(self):
+        options = {"cwd": self.cwd, "stderr": subprocess.DEVNULL,
+                   "env": dict(os.environ, **self.env) if self.env else None}
+        if self.one_cpu:
+            cpu = min(os.sched_getaffinity(0))
+            options["preexec_fn"] = lambda: os.sched_setaffinity(0, {cpu})
+        return options
+
+
 def timed(command):
-    """Wall seconds of one run of a shell command."""
-    start = time.perf_counter()
-    if subprocess.run(["/bin/sh", "-c", command], stdout=subprocess.DEVNULL,
-                      stderr=subprocess.DEVNULL).returncode != 0:
-        sys.exit("failed: " + command)
-    return time.perf_counter() - start
+    """Wall seconds of one run of the command."""
+    with open(command.out, "wb") as out:
+        start = time.perf_counter()
+        status = subprocess.run(command.argv, stdout=out, **command.spawn_options()).returncode
+        seconds = time.perf_counter() - start
+    if status != command.status:
+        sys.exit("status %d: %s" % (status, " ".join(command.argv)))
+    return seconds
 
 
-def peak_memory(arguments, runs=5):
+def peak_memory(arguments, runs=5, cwd=None):
     """Maximum resident set size in KiB, as GNU time reports it; the median
     of a few runs. With two threads the kernel's count moves by 100 to 300
     KiB from run to run, whatever the size of the source."""
     sizes = []
     for _ in range(runs):
-        result = subprocess.run(["/usr/bin/time", "-f", "%M"] + arguments,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, check=True)
+        result = subprocess.run(["/usr/bin/time", "-f", "%M"] + arguments, cwd=cwd,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         sizes.append(int(result.stderr.decode().strip().splitlines()[-1]))
     return statistics.median(sizes)
 
@@ -71,14 +96,18 @@ def settle():
 
 
 def pair(a, b, runs):
+    """The median seconds of a and of b, and the ratios a/b of the pairs:
+    least, median, most."""
     timed(a), timed(b)  # warm-up: files in the page cache
-    times_a, times_b = [], []
+    times_a, times_b, ratios = [], [], []
     for _ in range(runs):
         settle()
         times_a.append(timed(a))
         settle()
         times_b.append(timed(b))
-    return statistics.median(times_a), statistics.median(times_b)
+        ratios.append(times_a[-1] / times_b[-1])
+    return (statistics.median(times_a), statistics.median(times_b),
+            (min(ratios), statistics.median(ratios), max(ratios)))
 
 
 def block_ways(tagwrt):
@@ -156,6 +185,54 @@ def small_files(work, count=3000, size=20 << 10):
     return [os.path.join(work, n) for n in names]
 
 
+def other_kinds(work, size):
+    """The other kinds of source, made once in the work folder: name, path."""
+    kinds = []
+    dense = os.path.join(work, "dense.src")
+    if not os.path.exists(dense):
+        # Markers on every line: a definition and back references on each
+        # while the 65 535 numbers last, then back references alone.
+        defining, referring = b"^1:\tjmp <1 <1 <1\n", b"\tjmp <1 <1 <1 <1\n"
+        lines = (size >> 4) // len(referring)
+        with open(dense, "wb") as f:
+            f.write(defining * min(lines, 60000) + referring * max(lines - 60000, 0))
+    kinds.append(("dense labels", dense))
+    crlf = os.path.join(work, "crlf-lines.src")
+    if not os.path.exists(crlf):
+        generate("marked", size >> 4, crlf + ".lf")
+        with open(crlf + ".lf", "rb") as f, open(crlf, "wb") as g:
+            g.write(f.read().replace(b"\n", b"\r\n"))
+        os.remove(crlf + ".lf")
+    kinds.append(("CR LF lines", crlf))
+    comments = os.path.join(work, "comments.src")
+    if not os.path.exists(comments):
+        with open(comments, "wb") as f:
+            f.write((b"\tmov ax, 1\t; " + b"c" * 65536 + b"\n") * 1024)
+    kinds.append(("64 KiB comments", comments))
+    long_line = os.path.join(work, "long-line.src")
+    if not os.path.exists(long_line):
+        with open(long_line, "wb") as f:
+            f.write(b"x" * (64 << 20) + b"\n")
+    kinds.append(("one 64 MiB line", long_line))
+    return kinds
+
+
+def many_files(work, count, jobfile, words):
+    """count one-line sources in a folder of their own, and a jobfile there
+    that names each with words (a format of the index n): the folder."""
+    folder = os.path.join(work, "many-%d" % count)
+    last = os.path.join(folder, "f%06d.src" % (count - 1))
+    if not os.path.exists(last):
+        os.makedirs(folder, exist_ok=True)
+        for n in range(count):
+            with open(os.path.join(folder, "f%06d.src" % n), "w") as f:
+                f.write("^1:\tjmp\t<1\n")
+    if not os.path.exists(os.path.join(folder, jobfile)):
+        with open(os.path.join(folder, jobfile), "w") as f:
+            f.write("".join(words % {"n": n} for n in range(count)))
+    return folder
+
+
 def windows_row(options, work):
     """The Windows build against a text-mode copy of the same toolchain, or
     None where either or wine is missing."""
@@ -176,11 +253,21 @@ def windows_row(options, work):
     subprocess.run([os.path.join(os.path.dirname(wine), "wineserver"), "-p"],
                    stderr=subprocess.DEVNULL)
     out = os.path.join(work, "crlf.asm")
-    t, c = pair("%s %s %s,%s" % (wine, tagwrt, source, out),
-                "%s %s %s %s.copy" % (wine, copy, source, out), options.runs)
+    row = pair(Command([wine, tagwrt, "%s,%s" % (source, out)]),
+               Command([wine, copy, source, out + ".copy"]), options.runs)
     for path in (out, out + ".copy"):
         os.remove(path)
-    return ("Windows, wine, vs text_copy", t, c, "1.5x")
+    return ("Windows, wine, vs text_copy",) + row + ("1.5x",)
+
+
+def failing(kind):
+    """The exit status the kind of source ends with: a line too long to
+    translate is an error."""
+    return 1 if kind == "one 64 MiB line" else 0
+
+
+def to(tagwrt, source, destination=os.devnull, **options):
+    return Command([tagwrt, "%s,%s" % (source, destination)], **options)
 
 
 def main():
@@ -191,8 +278,8 @@ def main():
     parser.add_argument("--work", default="/tmp/tagwrt-bench")
     parser.add_argument("--windows", default=os.path.join(HERE, "..", "build", "windows"),
                         help="where the windows preset built tagwrt.exe and text_copy.exe")
-    parser.add_argument("--against", metavar="COMMIT",
-                        help="also time the release build of this commit")
+    parser.add_argument("--against", metavar="COMMIT", action="append", default=[],
+                        help="also time the release build of this commit (may be repeated)")
     options = parser.parse_args()
     tagwrt = os.path.abspath(options.tagwrt)
     os.makedirs(options.work, exist_ok=True)
@@ -203,93 +290,103 @@ def main():
     generate("marked", 1 << 20, small)
     with open(tiny, "w") as f:
         f.write("^1:\tjmp\t<1\n")
-    for source in (big, plain, small):
-        check_no_errors(tagwrt, source)
+    kinds = [("realistic", big), ("marker-free", plain)] + other_kinds(options.work,
+                                                                      options.size << 20)
+    for name, source in kinds:
+        if not failing(name):
+            check_no_errors(tagwrt, source)
     out = os.path.join(options.work, "out.asm")
     copy = os.path.join(options.work, "out.copy")
+    runs = options.runs
 
     rows = []
-    for label, source in (("realistic", big), ("marker-free", plain)):
-        t, c = pair("%s %s,/dev/null" % (tagwrt, source), "cat %s > /dev/null" % source,
-                    options.runs)
-        rows.append(("%s, to /dev/null" % label, t, c, "2.5x" if source == big else ""))
-        t, c = pair("%s %s,%s" % (tagwrt, source, out), "cat %s > %s" % (source, copy),
-                    options.runs)
-        rows.append(("%s, to a file" % label, t, c, ""))
-        if source == big:
-            # cat copies file to file inside the kernel (copy_file_range);
-            # dd copies through user space, as any filter must.
-            t, c = pair("%s %s,%s" % (tagwrt, source, out),
-                        "dd if=%s of=%s bs=64K status=none" % (source, copy), options.runs)
-            rows.append(("%s, to a file, vs dd" % label, t, c, "1.1x"))
-            # On one processor the two threads take turns: neither may
-            # wait for the other by looking, as that holds the processor.
-            one = "taskset -c %d " % min(os.sched_getaffinity(0))
-            t, c = pair("%s%s %s,%s" % (one, tagwrt, source, out),
-                        "%sdd if=%s of=%s bs=64K status=none" % (one, source, copy),
-                        options.runs)
-            rows.append(("%s, to a file, one cpu, vs dd" % label, t, c, ""))
-            # How far any filter is from cat here: a copy that does nothing.
-            d, c = pair("dd if=%s of=%s bs=64K status=none" % (source, out),
-                        "cat %s > %s" % (source, copy), options.runs)
-            rows.append(("dd, to a file, vs cat", d, c, ""))
+    rows.append(("realistic, to /dev/null",) + pair(to(tagwrt, big), Command(["cat", big]), runs)
+                + ("2.5x",))
+    rows.append(("realistic, to a file",)
+                + pair(to(tagwrt, big, out), Command(["cat", big], out=copy), runs) + ("",))
+    # cat copies file to file inside the kernel (copy_file_range); dd
+    # copies through user space, as any filter must.
+    dd = ["dd", "if=" + big, "of=" + copy, "bs=64K", "status=none"]
+    rows.append(("realistic, to a file, vs dd",)
+                + pair(to(tagwrt, big, out), Command(dd), runs) + ("1.0x",))
+    rows.append(("realistic, to a file, one cpu, vs dd",)
+                + pair(to(tagwrt, big, out, one_cpu=True), Command(dd, one_cpu=True), runs)
+                + ("1.05x",))
+    # How far any filter is from cat here: a copy that does nothing.
+    rows.append(("dd, to a file, vs cat",)
+                + pair(Command(["dd", "if=" + big, "of=" + out, "bs=64K", "status=none"]),
+                       Command(["cat", big], out=copy), runs) + ("",))
+    for name, source in kinds[1:]:
+        rows.append(("%s, to /dev/null" % name,)
+                    + pair(to(tagwrt, source, status=failing(name)), Command(["cat", source]),
+                           runs) + ("",))
     ways = block_ways(tagwrt)
     for way in ways:
-        t, c = pair("TAGWRT_BLOCK_WAY=%s %s %s,/dev/null" % (way, tagwrt, big),
-                    "cat %s > /dev/null" % big, options.runs)
-        rows.append(("realistic, %s way, /dev/null" % way, t, c, ""))
+        rows.append(("realistic, %s way, /dev/null" % way,)
+                    + pair(to(tagwrt, big, env={"TAGWRT_BLOCK_WAY": way}),
+                           Command(["cat", big]), runs) + ("",))
     # Many small files in one process each: what a build with a jobfile does.
-    # Named from their folder: the command must stay below the length of
-    # one argument (128 KiB on Linux).
     names = [os.path.basename(n) for n in small_files(options.work)]
-    folder = "cd %s && " % os.path.join(options.work, "small")
-    t, c = pair(folder + "%s %s" % (tagwrt, " ".join(n + ",/dev/null" for n in names)),
-                folder + "cat %s > /dev/null" % " ".join(names), options.runs)
-    rows.append(("%d small files, /dev/null" % len(names), t, c, "1.0x"))
+    folder = os.path.join(options.work, "small")
+    rows.append(("%d small files, /dev/null" % len(names),)
+                + pair(Command([tagwrt] + [n + ",/dev/null" for n in names], cwd=folder),
+                       Command(["cat"] + names, cwd=folder), runs) + ("1.0x",))
+    jobfile = "null.job"
+    jobs_folder = many_files(options.work, 20000, jobfile, "s=1 f%(n)06d.src,/dev/null\n")
+    job = Command([tagwrt, "@" + jobfile], cwd=jobs_folder)
+    rows.append(("jobfile of 20000 files, /dev/null",)
+                + pair(job, Command(["cat"] + ["f%06d.src" % n for n in range(20000)],
+                                    cwd=jobs_folder), runs) + ("",))
     tiny_copy = os.path.join(options.work, "tiny.copy")
-    t, c = pair("%s %s,%s" % (tagwrt, tiny, out), "cp %s %s" % (tiny, tiny_copy),
-                options.runs * 5)
-    rows.append(("start-up, tiny file, vs cp", t, c, "1.1x"))
+    startup = to(tagwrt, tiny, out)
+    cp = Command(["cp", tiny, tiny_copy])
+    rows.append(("start-up, tiny file, vs cp",) + pair(startup, cp, runs * 5) + ("1.1x",))
     # The same sources with the C library loaded at start, as a build
     # with TAGWRT_STATIC off links them.
-    dynamic = build_dynamic(options.work)
-    d, c = pair("%s %s,%s" % (dynamic, tiny, out), "cp %s %s" % (tiny, tiny_copy),
-                options.runs * 5)
-    rows.append(("start-up, C library loaded, vs cp", d, c, ""))
-    t, d = pair("%s %s,%s" % (tagwrt, tiny, out), "%s %s,%s" % (dynamic, tiny, out),
-                options.runs * 5)
-    rows.append(("start-up, static vs C library loaded", t, d, ""))
+    dynamic = to(build_dynamic(options.work), tiny, out)
+    rows.append(("start-up, C library loaded, vs cp",) + pair(dynamic, cp, runs * 5) + ("",))
+    rows.append(("start-up, static vs C library loaded",)
+                + pair(startup, dynamic, runs * 5) + ("",))
     os.remove(tiny_copy)
     windows = windows_row(options, options.work)
     if windows:
         rows.append(windows)
-    if options.against:
-        sha, earlier = build_commit(options.against, options.work)
+    for commit in options.against:
+        sha, earlier = build_commit(commit, options.work)
         check_no_errors(earlier, big)
-        # Both builds held to each way in turn, then each with its own.
-        for way in ways + [""]:
-            held = "TAGWRT_BLOCK_WAY=%s " % way if way else ""
-            name = "vs %s, %s" % (sha[:7], way + " way" if way else "own way")
-            t, c = pair("%s%s %s,/dev/null" % (held, tagwrt, big),
-                        "%s%s %s,/dev/null" % (held, earlier, big), options.runs)
-            rows.append(("%s, /dev/null" % name, t, c, "1.02x"))
-            t, c = pair("%s%s %s,%s" % (held, tagwrt, big, out),
-                        "%s%s %s,%s" % (held, earlier, big, copy), options.runs)
-            rows.append(("%s, to a file" % name, t, c, ""))
+        for name, source in kinds:
+            rows.append(("vs %s, %s, /dev/null" % (sha[:7], name),)
+                        + pair(to(tagwrt, source, status=failing(name)),
+                               to(earlier, source, status=failing(name)), runs) + ("1.0x",))
+        rows.append(("vs %s, realistic, to a file" % sha[:7],)
+                    + pair(to(tagwrt, big, out), to(earlier, big, copy), runs) + ("1.0x",))
+        rows.append(("vs %s, jobfile of 20000 files" % sha[:7],)
+                    + pair(job, Command([earlier, "@" + jobfile], cwd=jobs_folder), runs)
+                    + ("1.0x",))
     for path in (out, copy):
-        os.remove(path)
+        if os.path.exists(path):
+            os.remove(path)
 
-    print("%d MiB sources, median of %d runs, alternating; the floor is cat, dd, cp"
-          " or the earlier build" % (options.size, options.runs))
-    print(("%-34s %10s %10s %8s %8s" % ("", "tagwrt s", "floor s", "ratio", "target")).rstrip())
-    for name, t, c, target in rows:
-        print(("%-34s %10.3f %10.3f %7.2fx %8s" % (name, t, c, t / c, target)).rstrip())
+    print("%d MiB sources; each row: medians of %d runs of each, in turn, and the"
+          " ratio of the pairs, median [least, most]; the floor is cat, dd, cp or the"
+          " earlier build" % (options.size, runs))
+    print(("%-40s %9s %9s %22s %7s" % ("", "tagwrt s", "floor s", "ratio", "target")).rstrip())
+    for name, t, c, (least, median, most), target in rows:
+        print(("%-40s %9.3f %9.3f %6.2fx [%5.2f, %5.2f] %7s"
+               % (name, t, c, median, least, most, target)).rstrip())
     # To a file as well: there the output is written by a second thread.
     for where, destination in (("/dev/null", "/dev/null"), ("a file", out)):
         memory = [(name, peak_memory([tagwrt, path + "," + destination]))
                   for name, path in (("1 MiB", small), ("%d MiB" % options.size, big))]
         print(("peak memory, to %s: " % where) + ", ".join("%s %d KiB" % m for m in memory)
               + "  (target: below 4096 KiB, within 256 KiB of each other)")
+    many = []
+    for where, jobfile, words in (("/dev/null", "null.job", "s=1 f%(n)06d.src,/dev/null\n"),
+                                  ("files", "files.job", "s=1 f%(n)06d.src,o%(n)06d.asm\n")):
+        folder = many_files(options.work, 100000, jobfile, words)
+        many.append("to %s %d KiB" % (where, peak_memory([tagwrt, "@" + jobfile], cwd=folder)))
+    print("peak memory, 100000 files in one run: " + ", ".join(many)
+          + "  (target: below 6144 KiB)")
     os.remove(out)
 
 
