@@ -139,6 +139,7 @@ void rewrite_line(TranslationContext& context, std::string_view line) {
 void copy_rest_of_line(TranslationContext& context) {
   while (!(context.flags & AT_EOF)) {
     const std::string_view bytes = source_bytes(context, context.line_number);
+    if (bytes.empty()) return;  // the end of the source
     // memchr looks at many bytes at a time: a long comment, or the rest of
     // a line too long to translate, costs what finding its newline costs.
     const void* newline = std::memchr(bytes.data(), '\n', bytes.size());
