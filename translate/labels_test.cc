@@ -18,11 +18,23 @@ TEST(LabelText, PrefixThenZeroFilledNumber) {
     std::string want;
   };
   const Case cases[] = {
-      {"?", 7, false, "?07"},        {"?", 123, false, "?123"},
-      {"?", 26, true, "?001A"},      {"LBL", 300, false, "LBL300"},
-      {"LBL", 300, true, "LBL012C"}, {"LBL", 5, false, "LBL05"},
-      {"LBL", 5, true, "LBL0005"},   {"?", 65535, false, "?65535"},
-      {"?", 65535, true, "?FFFF"},   {"a,b", 1, false, "a,b01"},
+      {"?", 7, false, "?07"},
+      {"?", 123, false, "?123"},
+      {"?", 26, true, "?001A"},
+      {"LBL", 300, false, "LBL300"},
+      {"LBL", 300, true, "LBL012C"},
+      {"LBL", 5, false, "LBL05"},
+      {"LBL", 5, true, "LBL0005"},
+      {"?", 65535, false, "?65535"},
+      {"?", 65535, true, "?FFFF"},
+      {"a,b", 1, false, "a,b01"},
+      {"?", 9, false, "?09"},
+      {"?", 99, false, "?99"},
+      {"?", 1000, false, "?1000"},
+      {"?", 10000, false, "?10000"},
+      // Copied whole up to 15 characters, piece by piece beyond.
+      {"abcdefghijklmno", 7, false, "abcdefghijklmno07"},
+      {"abcdefghijklmnop", 7, true, "abcdefghijklmnop0007"},
   };
   for (const Case& c : cases) {
     TranslationContext context;

@@ -2,24 +2,43 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 
 #include "translate/fatal.h"
 
 namespace tagwrt {
 namespace {
 
-// Digits of value, zero-filled to two decimal or four hexadecimal places.
-std::string_view format_number(std::uint16_t value, bool hex,
-                               std::array<char, 8>& buffer) {
-  const unsigned base = hex ? 16 : 10;
-  const int min_digits = hex ? 4 : 2;
-  int start = static_cast<int>(buffer.size());
+// A prefix shorter than this is copied whole, in one move.
+constexpr std::size_t LABEL_COPY = 16;
+
+// How many digits value takes: two decimal or four hexadecimal at least.
+std::size_t digit_count(std::uint16_t value, bool hex) {
+  if (hex) return 4;
+  return value < 100 ? 2 : value < 1000 ? 3 : value < 10000 ? 4 : 5;
+}
+
+// Writes the digit_count digits of value backwards, ending before end, two
+// decimal digits at a time.
+void write_digits(std::uint16_t value, bool hex, char* end) {
+  static constexpr char PAIRS[] =
+      "0001020304050607080910111213141516171819"
+      "2021222324252627282930313233343536373839"
+      "4041424344454647484950515253545556575859"
+      "6061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   unsigned rest = value;
-  do {
-    buffer[--start] = "0123456789ABCDEF"[rest % base];
-    rest /= base;
-  } while (rest != 0 || static_cast<int>(buffer.size()) - start < min_digits);
-  return {buffer.data() + start, buffer.size() - start};
+  if (hex) {
+    for (int i = 0; i < 4; ++i, rest >>= 4)
+      *--end = "0123456789ABCDEF"[rest & 15];
+    return;
+  }
+  std::size_t left = digit_count(value, false);
+  for (; left >= 2; left -= 2, rest /= 100) {
+    end -= 2;
+    std::memcpy(end, PAIRS + 2 * (rest % 100), 2);
+  }
+  if (left == 1) *--end = static_cast<char>('0' + rest);
 }
 
 }  // namespace
@@ -31,9 +50,28 @@ void flush_output(TranslationContext& context) {
 }
 
 void emit_label(TranslationContext& context, std::uint16_t value) {
-  std::array<char, 8> digits;
-  emit_text(context, context.prefix);
-  emit_text(context, format_number(value, context.flags & HEX_LABELS, digits));
+  if (context.flags & ERROR_SEEN) return;
+  const bool hex = context.flags & HEX_LABELS;
+  const std::string_view prefix = context.prefix;
+  Sink& sink = *context.destination;
+  const SinkRoom room = sink_room(sink);
+  // Most labels: a short prefix, copied as the 16 bytes its string holds
+  // (its capacity says they are there), and the digits made in place.
+  if (prefix.size() < LABEL_COPY &&
+      context.prefix.capacity() >= LABEL_COPY - 1 &&
+      static_cast<std::size_t>(room.end - room.next) >= LABEL_COPY + 8) {
+    std::memcpy(room.next, prefix.data(), LABEL_COPY);
+    char* const end = room.next + prefix.size() + digit_count(value, hex);
+    write_digits(value, hex, end);
+    sink_commit(sink, end);
+    return;
+  }
+  std::array<char, 8> buffer;
+  char* const end = buffer.data() + buffer.size();
+  const std::size_t count = digit_count(value, hex);
+  write_digits(value, hex, end);
+  emit_text(context, prefix);
+  emit_text(context, std::string_view(end - count, count));
 }
 
 void report_line_error(TranslationContext& context, std::string_view message,
