@@ -8,7 +8,8 @@
 //    they come after a single separating newline exactly when there are any;
 //  - with destination and diagnostics on one stream (standard output), all
 //    of the translation comes before the first diagnostic;
-//  - the counter only grows, or comes to 0 once and stays there.
+//  - the counter only grows, or comes to 0 once and stays there;
+//  - where marker sites are asked for, both ways place every marker alike.
 // The first three bytes choose the settings: hexadecimal labels and the
 // prefix, then the first label number; the fourth the size of the reads,
 // the kind of destination and the way the fast way looks at blocks, among
@@ -134,8 +135,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     settings.counter = static_cast<std::uint16_t>(65535 - data[1] % 8);
   static const std::size_t fill_sizes[] = {
       tagwrt::WINDOW_SIZE, 1, 7, 63, 64, 65, 512};
+  // Half the inputs note each marker's site: both ways must place them
+  // alike.
   tagwrt::Setup setup{.fill_size = fill_sizes[data[3] % std::size(fill_sizes)],
-                      .to_file = (data[3] & 0x80) != 0};
+                      .to_file = (data[3] & 0x80) != 0,
+                      .sites = (data[0] & 0x40) != 0};
   const std::string_view source(reinterpret_cast<const char*>(data) + 4,
                                 size - 4);
   static const bool way_held = std::getenv("TAGWRT_BLOCK_WAY") != nullptr;
@@ -154,6 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (fast.destination != plain.destination) fail("destination differs");
   if (fast.diagnostics != plain.diagnostics) fail("diagnostics differ");
   if (fast.errors != plain.errors) fail("count differs");
+  if (fast.sites != plain.sites) fail("marker sites differ");
   if (fast_context.label_counter != plain_context.label_counter) {
     fail("counter differs");
   }

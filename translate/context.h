@@ -10,6 +10,9 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "translate/marker_site.h"
 
 namespace tagwrt {
 
@@ -55,6 +58,9 @@ struct TranslationContext {
   std::uint8_t flags = 0;
   // Where line diagnostics go; standard output except in tests and fuzzing.
   std::FILE* diagnostics = stdout;
+  // Where each marker replaced goes, in order, when a caller asks (the
+  // language server); nullptr for a plain translation.
+  std::vector<MarkerSite>* marker_sites = nullptr;
 };
 
 }  // namespace tagwrt

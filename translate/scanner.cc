@@ -28,6 +28,7 @@
 #include "translate/scanner.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -73,9 +74,24 @@ int next_char(TranslationContext& context, LineNumber line) {
   return static_cast<unsigned char>(bytes[0]);
 }
 
+// Where escaped semicolons were collected as one ";" each: a marker after
+// one stands a byte further in the source than in the line buffer. Kept
+// only where marker sites are asked for.
+struct Collapsed {
+  std::array<std::uint16_t, LINE_LIMIT> at;  // buffer positions, in order
+  std::size_t count = 0;
+};
+
+// The source column of what stands at position in the line buffer.
+std::uint32_t source_column(const Collapsed& collapsed, std::size_t position) {
+  std::size_t shift = 0;
+  while (shift < collapsed.count && collapsed.at[shift] < position) ++shift;
+  return static_cast<std::uint32_t>(position + shift);
+}
+
 // Fills the line buffer with the code part of the next line; returns its
 // length.
-std::size_t collect_line(TranslationContext& context) {
+std::size_t collect_line(TranslationContext& context, Collapsed& collapsed) {
   const LineNumber line = context.line_number + 1;
   std::size_t n = 0;
   context.flags &= ~(LINE_ENDED | SKIP_LINE);
@@ -89,6 +105,9 @@ std::size_t collect_line(TranslationContext& context) {
     }
     if (ch == ';' && n > 0 && context.line[n - 1] == '\\') {
       context.line[n - 1] = ';';
+      if (context.marker_sites != nullptr) {
+        collapsed.at[collapsed.count++] = static_cast<std::uint16_t>(n - 1);
+      }
       continue;
     }
     context.line[n++] = static_cast<char>(ch);
@@ -101,7 +120,23 @@ std::size_t collect_line(TranslationContext& context) {
 bool is_marker(char ch) { return ch == '^' || ch == '<' || ch == '>'; }
 bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 
-void replace_markers(TranslationContext& context, std::string_view line) {
+// apply_marker, noting where the marker stands and the number it became
+// (0 where its line got an error for it instead). Kept apart, so that a
+// translation that asks for no sites runs the marker actions as before.
+void apply_marker_noting(TranslationContext& context, std::uint32_t column,
+                         char marker, char digit) {
+  const int d = digit - '0';
+  const ErrorCount errors = context.error_count;
+  apply_marker(context, marker, d);
+  const LabelSlot& slot = context.slots[d];
+  std::uint16_t label = marker == '>' ? slot.forward_value : slot.back_value;
+  if (context.error_count != errors) label = 0;
+  context.marker_sites->push_back({context.line_number, column, marker,
+                                   static_cast<std::uint8_t>(d), label});
+}
+
+void replace_markers(TranslationContext& context, std::string_view line,
+                     const Collapsed& collapsed) {
   const auto n = static_cast<std::ptrdiff_t>(line.size());
   std::ptrdiff_t j = -1;  // the character before a possible marker
   while (j < n - 2) {
@@ -113,7 +148,12 @@ void replace_markers(TranslationContext& context, std::string_view line) {
         emit_char(context, digit);
       } else {
         if (j >= 0) emit_char(context, line[j]);
-        apply_marker(context, marker, digit - '0');
+        if (context.marker_sites != nullptr) {
+          apply_marker_noting(context, source_column(collapsed, j + 1), marker,
+                              digit);
+        } else {
+          apply_marker(context, marker, digit - '0');
+        }
       }
       j += 3;
     } else {
@@ -126,13 +166,14 @@ void replace_markers(TranslationContext& context, std::string_view line) {
       line.substr(static_cast<std::size_t>(std::max<std::ptrdiff_t>(j, 0))));
 }
 
-void rewrite_line(TranslationContext& context, std::string_view line) {
+void rewrite_line(TranslationContext& context, std::string_view line,
+                  const Collapsed& collapsed) {
   if (line.starts_with("^!")) {
     close_label_scope(context);
     emit_text(context, line.substr(2));
     return;
   }
-  replace_markers(context, line);
+  replace_markers(context, line, collapsed);
 }
 
 // Copies what the collection left of the source line, unexamined.
@@ -157,12 +198,13 @@ void copy_rest_of_line(TranslationContext& context) {
 
 // One line the plain way.
 void handle_line(TranslationContext& context) {
-  const std::size_t n = collect_line(context);
+  Collapsed collapsed;
+  const std::size_t n = collect_line(context, collapsed);
   ++context.line_number;
   if (n == LINE_LIMIT) {
     report_line_error(context, LINE_TOO_LONG, context.line_number);
   } else if (!(context.flags & SKIP_LINE)) {
-    rewrite_line(context, std::string_view(context.line.data(), n));
+    rewrite_line(context, std::string_view(context.line.data(), n), collapsed);
   }
   if (!(context.flags & LINE_ENDED)) copy_rest_of_line(context);
 }
@@ -219,7 +261,16 @@ void write_line_run(TranslationContext& context, std::string_view bytes,
       continue;
     }
     context.line_number = lines_before + event.newlines + 1;
-    apply_marker(context, bytes[event.at], bytes[event.at + 1] - '0');
+    if (context.marker_sites != nullptr) {
+      // The lines of a run start in bytes: the line's start is after the
+      // last newline before the marker, or the start of bytes.
+      std::size_t start = event.at;
+      while (start > 0 && bytes[start - 1] != '\n') --start;
+      apply_marker_noting(context, static_cast<std::uint32_t>(event.at - start),
+                          bytes[event.at], bytes[event.at + 1]);
+    } else {
+      apply_marker(context, bytes[event.at], bytes[event.at + 1] - '0');
+    }
     written = event.at + 2;
   }
   emit_text(context, bytes.substr(written, run.taken - written));

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "io/source_window.h"
 #include "translate/context.h"
@@ -19,6 +20,7 @@ struct Translation {
   std::string destination;
   std::string diagnostics;
   ErrorCount errors = 0;
+  std::vector<MarkerSite> sites;  // where Setup::sites asks for them
 };
 
 struct Setup {
@@ -27,6 +29,7 @@ struct Setup {
   // A regular file gets full runs from the writer thread; a memory stream
   // is written at once.
   bool to_file = false;
+  bool sites = false;  // the translation notes each marker's site
 };
 
 // A stream that reads text from a file of its own; it is gone once closed.
