@@ -27,9 +27,9 @@ come out:
   cannot be emptied: its progress-line text, the file skipped, status 1,
   every other file as in the clean run;
 - a failed open or read of a jobfile: its fatal message, status 1, every
-  file before it complete; but each jobfile is read twice, first by the
-  look-ahead for the files the command line names as sources, which
-  stays silent: a fault in its half of the calls changes nothing;
+  file before it complete; but each regular jobfile is read twice, first
+  by the look-ahead for the files the command line names, which stays
+  silent: a fault in its half of the calls changes nothing;
 - a failed write of standard error or a failed close of what was only
   read: nothing but that text is lost.
 Each run must end within a time bound and without a sanitizer report.
