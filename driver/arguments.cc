@@ -9,11 +9,21 @@ namespace {
 
 bool is_white_space(int ch) { return ch == ' ' || (ch >= 0x09 && ch <= 0x0D); }
 
-int next_byte(JobfileInput& jobfile) {
-  if (jobfile.stream != nullptr) return std::getc(jobfile.stream);
-  const std::string& bytes = jobfile.copy->bytes;
-  if (jobfile.at == bytes.size()) return EOF;
-  return static_cast<unsigned char>(bytes[jobfile.at++]);
+bool ends_word(char ch) {
+  const auto byte = static_cast<unsigned char>(ch);
+  return is_white_space(byte) || byte >= 0x80;
+}
+
+// The next piece of the stream, a byte on hand at least; false at its end.
+// A piece at a time: getc for each byte took most of what a run over many
+// small files spent on its jobfile.
+bool read_piece(JobfileInput& jobfile) {
+  if (jobfile.stream == nullptr) return false;
+  const std::size_t got =
+      std::fread(jobfile.piece.data(), 1, jobfile.piece.size(), jobfile.stream);
+  jobfile.next = jobfile.piece.data();
+  jobfile.end = jobfile.next + got;
+  return got != 0;
 }
 
 WordEnd end_of_input(const JobfileInput& jobfile) {
@@ -37,12 +47,11 @@ void open_jobfile(ArgumentStream& stream, const char* argument) {
   set_out_of_memory_text("\nNo room for jobfile buffer\n");
   stream.word.reserve(JOBFILE_WORD_START - 1);
   set_out_of_memory_text(OUT_OF_MEMORY);
-  stream.jobfile = {};
   const auto copy = stream.copies.find(argument);
   if (copy != stream.copies.end()) {
-    stream.jobfile.copy = &copy->second;
+    stream.jobfile = jobfile_input(copy->second);
   } else {
-    stream.jobfile.stream = open_stream(argument);
+    stream.jobfile = jobfile_input(open_stream(argument));
     if (stream.read_files != nullptr) {
       remember_file(*stream.read_files, stream.jobfile.stream);
     }
@@ -53,7 +62,8 @@ void open_jobfile(ArgumentStream& stream, const char* argument) {
 
 void close_jobfile(ArgumentStream& stream) {
   if (stream.jobfile.stream != nullptr) std::fclose(stream.jobfile.stream);
-  stream.jobfile = {};
+  stream.jobfile.stream = nullptr;
+  stream.jobfile.copy = nullptr;
   stream.jobfile_open = false;
 }
 
@@ -77,22 +87,29 @@ void take_jobfile_word(ArgumentStream& stream) {
 
 WordEnd read_word(JobfileInput& jobfile, std::string& word) {
   word.clear();
-  int ch = next_byte(jobfile);
-  while (ch != EOF && is_white_space(ch)) ch = next_byte(jobfile);
-  for (; ch != EOF; ch = next_byte(jobfile)) {
-    if (!word.empty() && (is_white_space(ch) || ch >= 0x80)) {
+  for (;; ++jobfile.next) {
+    if (jobfile.next == jobfile.end && !read_piece(jobfile)) {
+      return end_of_input(jobfile);
+    }
+    if (!is_white_space(static_cast<unsigned char>(*jobfile.next))) break;
+  }
+  // Any byte may begin a word; after it, white space or a high byte ends
+  // it. Whole stretches of a piece are appended at once: the buffer grows
+  // as std::string grows it, which keeps a word of any length cheap to
+  // read; running out of memory is the one limit.
+  word.push_back(*jobfile.next++);
+  for (;;) {
+    const char* const start = jobfile.next;
+    while (jobfile.next != jobfile.end && !ends_word(*jobfile.next)) {
+      ++jobfile.next;
+    }
+    word.append(start, jobfile.next);
+    if (jobfile.next != jobfile.end) {
+      ++jobfile.next;  // the byte that ends the word is dropped
       return WordEnd::MORE;
     }
-    // The buffer grows as std::string grows it, which keeps a word of any
-    // length cheap to read; running out of memory is the one limit.
-    word.push_back(static_cast<char>(ch));
+    if (!read_piece(jobfile)) return end_of_input(jobfile);
   }
-  return end_of_input(jobfile);
-}
-
-WordEnd read_word(std::FILE* jobfile, std::string& word) {
-  JobfileInput input{jobfile};
-  return read_word(input, word);
 }
 
 void copy_jobfile(std::FILE* stream, JobfileCopy& copy) {

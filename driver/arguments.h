@@ -3,6 +3,7 @@
 #ifndef TAGWRT_DRIVER_ARGUMENTS_H_
 #define TAGWRT_DRIVER_ARGUMENTS_H_
 
+#include <array>
 #include <cstddef>
 #include <cstdio>
 #include <map>
@@ -22,12 +23,29 @@ struct JobfileCopy {
   bool read_error = false;  // the reading ended in an error, not at the end
 };
 
-// Where the words of one jobfile come from: the stream itself, or a copy.
+// Where the words of one jobfile come from: the stream itself, read a
+// piece at a time, or a copy.
 struct JobfileInput {
   std::FILE* stream = nullptr;
   const JobfileCopy* copy = nullptr;
-  std::size_t at = 0;  // the next byte of the copy
+  const char* next = nullptr;  // the bytes on hand, of the copy or a piece
+  const char* end = nullptr;
+  std::array<char, 4096> piece;  // the last piece read from the stream
 };
+
+// Words from the open stream, or from the copy.
+inline JobfileInput jobfile_input(std::FILE* stream) {
+  JobfileInput input;
+  input.stream = stream;
+  return input;
+}
+inline JobfileInput jobfile_input(const JobfileCopy& copy) {
+  JobfileInput input;
+  input.copy = &copy;
+  input.next = copy.bytes.data();
+  input.end = input.next + copy.bytes.size();
+  return input;
+}
 
 struct ArgumentStream {
   int count = 0;          // arguments left, as main got it: name included
@@ -51,7 +69,6 @@ enum class WordEnd {
 // 0x0D) is skipped, then bytes are taken up to white space, a byte of 0x80
 // or above, or the end. The byte that ends the word is consumed and dropped.
 WordEnd read_word(JobfileInput& jobfile, std::string& word);
-WordEnd read_word(std::FILE* jobfile, std::string& word);
 
 // Reads the rest of stream into copy. Running out of memory is fatal.
 void copy_jobfile(std::FILE* stream, JobfileCopy& copy);

@@ -16,8 +16,9 @@ std::vector<std::string> words_of(const std::string& text) {
   std::vector<std::string> words;
   std::string word;
   WordEnd end;
+  JobfileInput input = jobfile_input(file);
   do {
-    end = read_word(file, word);
+    end = read_word(input, word);
     if (!word.empty()) words.push_back(word);
   } while (end == WordEnd::MORE);
   std::fclose(file);

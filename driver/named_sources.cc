@@ -51,7 +51,7 @@ void look_into_regular_jobfile(const char* name, std::string& word,
                                NamedFiles& named) {
   std::FILE* jobfile = std::fopen(name, "r");
   if (jobfile == nullptr) return;
-  JobfileInput input{jobfile};
+  JobfileInput input = jobfile_input(jobfile);
   note_words(input, word, named);
   std::fclose(jobfile);
 }
@@ -78,7 +78,7 @@ void copy_stream_jobfile(ArgumentStream& stream, const char* argument,
   JobfileCopy& copy = stream.copies[argument];
   copy_jobfile(jobfile, copy);
   std::fclose(jobfile);
-  JobfileInput input{nullptr, &copy};
+  JobfileInput input = jobfile_input(copy);
   note_words(input, stream.word, named);
 }
 

@@ -92,8 +92,9 @@ void check_words(std::string_view input) {
   std::rewind(file);
   std::string word;
   std::size_t at = 0;  // where in the input the words have been found
+  tagwrt::JobfileInput jobfile = tagwrt::jobfile_input(file);
   for (;;) {
-    const tagwrt::WordEnd end = tagwrt::read_word(file, word);
+    const tagwrt::WordEnd end = tagwrt::read_word(jobfile, word);
     if (!word.empty()) {
       for (std::size_t i = 0; i < word.size(); ++i) {
         const auto ch = static_cast<unsigned char>(word[i]);
