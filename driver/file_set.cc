@@ -1,5 +1,7 @@
 #include "driver/file_set.h"
 
+#include <algorithm>
+
 namespace tagwrt {
 
 void remember_file(FileSet& set, const FileIdentity& file) {
@@ -13,6 +15,27 @@ void remember_file(FileSet& set, std::FILE* stream) {
 
 bool holds(const FileSet& set, const FileIdentity& file) {
   return find_same_file(set.files, file) != set.files.end();
+}
+
+void add_file(FileList& list, const FileIdentity& file) {
+  list.files.push_back(file);
+}
+
+void settle(FileList& list) {
+  std::sort(list.files.begin(), list.files.end());
+  list.files.erase(std::unique(list.files.begin(), list.files.end()),
+                   list.files.end());
+  list.files.shrink_to_fit();
+}
+
+bool holds(const FileList& list, const FileIdentity& file) {
+  // All identities of one file id stand together, from first_of_id on.
+  for (auto it = std::lower_bound(list.files.begin(), list.files.end(),
+                                  first_of_id(file));
+       it != list.files.end() && same_id(*it, file); ++it) {
+    if (same_file(*it, file)) return true;
+  }
+  return false;
 }
 
 }  // namespace tagwrt

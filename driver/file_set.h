@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "io/file_identity.h"
 
@@ -15,6 +16,12 @@ struct FileSet {
   std::set<FileIdentity> files;
 };
 
+// Files gathered first and asked about only after: sorted once, which
+// takes a third of the memory of a FileSet, and less time.
+struct FileList {
+  std::vector<FileIdentity> files;  // in order once settled
+};
+
 // Adds the file, or the opened stream if it is a regular file. Running out
 // of memory for it is fatal.
 void remember_file(FileSet& set, const FileIdentity& file);
@@ -22,6 +29,16 @@ void remember_file(FileSet& set, std::FILE* stream);
 
 // True when the file is in the set.
 bool holds(const FileSet& set, const FileIdentity& file);
+
+// Adds the file to the list, which is then no longer settled. Running out
+// of memory for it is fatal.
+void add_file(FileList& list, const FileIdentity& file);
+
+// Sorts the list and drops what stands in it twice: it may be asked then.
+void settle(FileList& list);
+
+// True when the file is in the settled list.
+bool holds(const FileList& list, const FileIdentity& file);
 
 // The entry of an ordered set of identities, or of a map keyed by them,
 // that may be the same file as file (on Windows a volume may be unknown),

@@ -11,13 +11,13 @@ namespace {
 
 // Remembers the file name reaches in set; a name that could not be asked
 // after may reach any file.
-void note_file(const char* name, FileSet& set, NamedFiles& named,
+void note_file(const char* name, FileList& list, NamedFiles& named,
                bool is_source) {
   const FileFacts facts = inspect(name);
   if (facts.kind == FileKind::UNKNOWN) named.unknown = true;
   if (facts.kind != FileKind::REGULAR) return;
-  remember_file(set, facts.identity);
-  if (is_source) named.source_names.emplace(name);
+  add_file(list, facts.identity);
+  if (is_source) named.source_names.emplace_back(name);
 }
 
 // The source of a file specification. The word is cut at its first comma
@@ -71,7 +71,7 @@ void copy_stream_jobfile(ArgumentStream& stream, const char* argument,
     return;
   }
   if (facts.kind == FileKind::REGULAR) {
-    remember_file(named.jobfiles, facts.identity);
+    add_file(named.jobfiles, facts.identity);
   } else if (facts.kind == FileKind::UNKNOWN) {
     named.unknown = true;
   }
@@ -88,7 +88,7 @@ void look_into_jobfile(ArgumentStream& stream, const char* argument,
   const FileFacts facts = inspect(name);
   switch (facts.kind) {
   case FileKind::REGULAR:
-    remember_file(named.jobfiles, facts.identity);
+    add_file(named.jobfiles, facts.identity);
     look_into_regular_jobfile(name, stream.word, named);
     break;
   case FileKind::ABSENT:
@@ -118,6 +118,7 @@ void collect_named_files(ArgumentStream& stream, NamedFiles& named) {
       break;
     }
   }
+  settle(named);
 }
 
 }  // namespace tagwrt

@@ -1,5 +1,8 @@
 #include "driver/write_guard.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace tagwrt {
 namespace {
 
@@ -29,10 +32,21 @@ bool keeps_named_source(const NamedFiles& named, const Destination& destination,
                         Route route) {
   if (!holds(named.sources, destination.file.identity)) return false;
   return route != Route::GIVEN_NAME ||
-         !named.source_names.contains(destination.name);
+         !std::binary_search(named.source_names.begin(),
+                             named.source_names.end(), destination.name,
+                             std::less<>());
 }
 
 }  // namespace
+
+void settle(NamedFiles& named) {
+  settle(named.sources);
+  settle(named.jobfiles);
+  std::vector<std::string>& names = named.source_names;
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  names.shrink_to_fit();
+}
 
 SourceKey key_of_source(std::FILE* source, const FileFacts& facts) {
   SourceKey key;

@@ -11,9 +11,9 @@
 
 #include <cstdio>
 #include <map>
-#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "driver/file_set.h"
 #include "io/file_identity.h"
@@ -48,12 +48,16 @@ struct Written {
 // What the look-ahead found the whole command line to name, before the
 // run acts on its first word.
 struct NamedFiles {
-  FileSet sources;   // existing regular files named as sources
-  FileSet jobfiles;  // existing regular files named as jobfiles
-  // The names those sources are named by, as written.
-  std::set<std::string, std::less<>> source_names;
+  FileList sources;   // existing regular files named as sources
+  FileList jobfiles;  // existing regular files named as jobfiles
+  // The names those sources are named by, as written; in order once
+  // settled.
+  std::vector<std::string> source_names;
   bool unknown = false;  // a named file that could not be identified
 };
+
+// Sorts what the look-ahead gathered, once, before it is asked.
+void settle(NamedFiles& named);
 
 struct WriteGuard {
   FileSet read;  // sources and jobfiles opened so far

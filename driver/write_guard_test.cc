@@ -47,15 +47,15 @@ void name_target(WriteGuard& guard, Named named) {
   case NOT_NAMED:
     break;
   case SOURCE_BY_ANOTHER_NAME:
-    remember_file(guard.named.sources, TARGET);
-    guard.named.source_names.emplace("b.src");
+    add_file(guard.named.sources, TARGET);
+    guard.named.source_names.emplace_back("b.src");
     break;
   case SOURCE_BY_THE_SAME_NAME:
-    remember_file(guard.named.sources, TARGET);
-    guard.named.source_names.emplace("out.asm");
+    add_file(guard.named.sources, TARGET);
+    guard.named.source_names.emplace_back("out.asm");
     break;
   case JOBFILE:
-    remember_file(guard.named.jobfiles, TARGET);
+    add_file(guard.named.jobfiles, TARGET);
     break;
   case SOMETHING_UNKNOWN:
     guard.named.unknown = true;
@@ -180,6 +180,7 @@ TEST(WriteGuard, EveryRouteAgainstEverythingKnownOfTheFile) {
     WriteGuard guard;
     if (c.read) remember_file(guard.read, TARGET);
     name_target(guard, c.named);
+    settle(guard.named);
     for (const Earlier& earlier : c.written) {
       remember_written(guard, TARGET, earlier.source, earlier.route);
     }
