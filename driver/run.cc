@@ -144,7 +144,7 @@ void translate_file_spec(Run& run, char* argument) {
   }
   // A source that cannot be told may be any file: it has no destination.
   const SourceKey key = key_of_source(source, facts);
-  if (key.kind == SourceKind::FILE) remember_file(run.guard.read, key.file);
+  if (key.kind == SourceKind::FILE) remember_read(run.guard, key.file);
   bool regular_destination = false;
   std::FILE* destination =
       facts.kind == FileKind::UNKNOWN

@@ -37,7 +37,48 @@ bool keeps_named_source(const NamedFiles& named, const Destination& destination,
                              std::less<>());
 }
 
+// The places in the named sources that hold the file's id, from first on:
+// those of them that are the same file as it may be the file.
+struct Places {
+  std::size_t first, end;
+};
+
+Places places_of_id(const FileList& list, const FileIdentity& file) {
+  const auto begin = list.files.begin();
+  const auto first =
+      std::lower_bound(begin, list.files.end(), first_of_id(file));
+  auto end = first;
+  while (end != list.files.end() && same_id(*end, file)) ++end;
+  return {static_cast<std::size_t>(first - begin),
+          static_cast<std::size_t>(end - begin)};
+}
+
 }  // namespace
+
+void remember_read(WriteGuard& guard, const FileIdentity& file) {
+  const std::vector<FileIdentity>& named = guard.named.sources.files;
+  const Places places = places_of_id(guard.named.sources, file);
+  bool marked = false;
+  for (std::size_t place = places.first; place < places.end; ++place) {
+    if (!same_file(named[place], file)) continue;
+    guard.named_read.resize(named.size());
+    guard.named_read[place] = true;
+    marked = true;
+  }
+  if (!marked) remember_file(guard.read, file);
+}
+
+bool was_read(const WriteGuard& guard, const FileIdentity& file) {
+  const std::vector<FileIdentity>& named = guard.named.sources.files;
+  const Places places = places_of_id(guard.named.sources, file);
+  for (std::size_t place = places.first; place < places.end; ++place) {
+    if (place < guard.named_read.size() && guard.named_read[place] &&
+        same_file(named[place], file)) {
+      return true;
+    }
+  }
+  return holds(guard.read, file);
+}
 
 void settle(NamedFiles& named) {
   settle(named.sources);
@@ -62,7 +103,7 @@ SourceKey key_of_source(std::FILE* source, const FileFacts& facts) {
 bool may_write(const WriteGuard& guard, const Destination& destination,
                const SourceKey& source, Route route) {
   const FileIdentity& file = destination.file.identity;
-  if (holds(guard.read, file) || holds(guard.named.jobfiles, file) ||
+  if (was_read(guard, file) || holds(guard.named.jobfiles, file) ||
       keeps_named_source(guard.named, destination, route)) {
     return false;
   }

@@ -60,7 +60,10 @@ struct NamedFiles {
 void settle(NamedFiles& named);
 
 struct WriteGuard {
-  FileSet read;  // sources and jobfiles opened so far
+  // The files opened so far, sources and jobfiles: a mark beside each named
+  // source, which most sources are, and the others in a set.
+  std::vector<bool> named_read;  // by place in named.sources
+  FileSet read;
   NamedFiles named;
   std::map<FileIdentity, Written> written;  // by the destination file
 };
@@ -71,6 +74,13 @@ struct Destination {
   FileFacts file;
   std::string_view name;
 };
+
+// Remembers that the run opened the regular file to read it. Running out
+// of memory for it is fatal.
+void remember_read(WriteGuard& guard, const FileIdentity& file);
+
+// True when the run has opened the regular file to read it.
+bool was_read(const WriteGuard& guard, const FileIdentity& file);
 
 // Which source the opened stream is, from what it is.
 SourceKey key_of_source(std::FILE* source, const FileFacts& facts);

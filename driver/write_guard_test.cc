@@ -71,6 +71,12 @@ TEST(WriteGuard, EveryRouteAgainstEverythingKnownOfTheFile) {
   const Case cases[] = {
       {"nothing known", {}, false, NOT_NAMED, A, {true, true, true}},
       {"read by the run", {}, true, NOT_NAMED, A, {false, false, false}},
+      {"read by the run as a source it names",
+       {},
+       true,
+       SOURCE_BY_THE_SAME_NAME,
+       A,
+       {false, false, false}},
       {"named as a source by another name",
        {},
        false,
@@ -178,9 +184,9 @@ TEST(WriteGuard, EveryRouteAgainstEverythingKnownOfTheFile) {
   };
   for (const Case& c : cases) {
     WriteGuard guard;
-    if (c.read) remember_file(guard.read, TARGET);
     name_target(guard, c.named);
     settle(guard.named);
+    if (c.read) remember_read(guard, TARGET);
     for (const Earlier& earlier : c.written) {
       remember_written(guard, TARGET, earlier.source, earlier.route);
     }
