@@ -28,12 +28,21 @@ void settle(FileList& list) {
   list.files.shrink_to_fit();
 }
 
-bool holds(const FileList& list, const FileIdentity& file) {
+Places places_of_id(const FileList& list, const FileIdentity& file) {
   // All identities of one file id stand together, from first_of_id on.
-  for (auto it = std::lower_bound(list.files.begin(), list.files.end(),
-                                  first_of_id(file));
-       it != list.files.end() && same_id(*it, file); ++it) {
-    if (same_file(*it, file)) return true;
+  const auto begin = list.files.begin();
+  const auto first =
+      std::lower_bound(begin, list.files.end(), first_of_id(file));
+  auto end = first;
+  while (end != list.files.end() && same_id(*end, file)) ++end;
+  return {static_cast<std::size_t>(first - begin),
+          static_cast<std::size_t>(end - begin)};
+}
+
+bool holds(const FileList& list, const FileIdentity& file) {
+  const Places places = places_of_id(list, file);
+  for (std::size_t place = places.first; place < places.end; ++place) {
+    if (same_file(list.files[place], file)) return true;
   }
   return false;
 }

@@ -3,6 +3,7 @@
 #ifndef TAGWRT_DRIVER_FILE_SET_H_
 #define TAGWRT_DRIVER_FILE_SET_H_
 
+#include <cstddef>
 #include <cstdio>
 #include <set>
 #include <utility>
@@ -36,6 +37,13 @@ void add_file(FileList& list, const FileIdentity& file);
 
 // Sorts the list and drops what stands in it twice: it may be asked then.
 void settle(FileList& list);
+
+// The places [first, end) in the settled list that hold the file's id:
+// those of them that are the same file as it may be the file.
+struct Places {
+  std::size_t first, end;
+};
+Places places_of_id(const FileList& list, const FileIdentity& file);
 
 // True when the file is in the settled list.
 bool holds(const FileList& list, const FileIdentity& file);

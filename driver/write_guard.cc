@@ -37,22 +37,6 @@ bool keeps_named_source(const NamedFiles& named, const Destination& destination,
                              std::less<>());
 }
 
-// The places in the named sources that hold the file's id, from first on:
-// those of them that are the same file as it may be the file.
-struct Places {
-  std::size_t first, end;
-};
-
-Places places_of_id(const FileList& list, const FileIdentity& file) {
-  const auto begin = list.files.begin();
-  const auto first =
-      std::lower_bound(begin, list.files.end(), first_of_id(file));
-  auto end = first;
-  while (end != list.files.end() && same_id(*end, file)) ++end;
-  return {static_cast<std::size_t>(first - begin),
-          static_cast<std::size_t>(end - begin)};
-}
-
 }  // namespace
 
 void remember_read(WriteGuard& guard, const FileIdentity& file) {
