@@ -14,9 +14,7 @@
 // and k.job. A run that ends early ends in this fatal(), which throws
 // instead of ending the process; the streams the run left open are closed
 // here.
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>

@@ -26,7 +26,6 @@ TIMEOUT = 30
 STATS = "%stat,%lstat,%fstat"
 
 
-
 def symlink(name, target):
     return lambda folder: os.symlink(target, os.path.join(folder, name))
 
@@ -52,8 +51,8 @@ CASES = [
 
 
 def run(tagwrt, case, k=0, errno="EIO"):
-    """The run in a fresh folder: its status, stderr, the number of stat
-    calls it made, and the problems with what it left."""
+    """The run in a fresh folder: its stderr, the number of stat calls it
+    made, and the problems with what it left."""
     name, args, files, setup = case
     with tempfile.TemporaryDirectory(prefix="tagwrt-guard-") as folder:
         for file, content in files.items():
@@ -73,7 +72,7 @@ def run(tagwrt, case, k=0, errno="EIO"):
                                     stdin=subprocess.DEVNULL, capture_output=True,
                                     env=env, timeout=TIMEOUT)
         except subprocess.TimeoutExpired:
-            return None, b"", 0, ["timed out after %d s" % TIMEOUT]
+            return b"", 0, ["timed out after %d s" % TIMEOUT]
         with open(trace) as f:
             calls = len(f.read().splitlines())
         os.remove(trace)
@@ -88,7 +87,7 @@ def run(tagwrt, case, k=0, errno="EIO"):
             problems.append("status %d, wanted 1" % result.returncode)
         if b"Sanitizer" in stderr or b"runtime error:" in stderr:
             problems.append("sanitizer report")
-        return result.returncode, stderr, calls, problems
+        return stderr, calls, problems
 
 
 def main():
@@ -101,12 +100,12 @@ def main():
     tagwrt = os.path.abspath(options.tagwrt)
     passed = failed = injected = 0
     for case in CASES:
-        _, _, calls, problems = run(tagwrt, case)
+        _, calls, problems = run(tagwrt, case)
         if calls == 0:
             problems.append("no stat call to fail")
         for k in range(1, calls + 1):
             for errno in ERRNOS:
-                _, stderr, _, found = run(tagwrt, case, k, errno)
+                stderr, _, found = run(tagwrt, case, k, errno)
                 injected += 1
                 problems += ["stat #%d %s: %s (stderr %r)" % (k, errno, p, stderr[-200:])
                              for p in found]
