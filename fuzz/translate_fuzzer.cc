@@ -9,7 +9,9 @@
 //  - with destination and diagnostics on one stream (standard output), all
 //    of the translation comes before the first diagnostic;
 //  - the counter only grows, or comes to 0 once and stays there;
-//  - where marker sites are asked for, both ways place every marker alike.
+//  - where notes are asked for, both ways place every marker and
+//    diagnostic alike, and the noted diagnostics are those written, each
+//    pointing into its line.
 // The first three bytes choose the settings: hexadecimal labels and the
 // prefix, then the first label number; the fourth the size of the reads,
 // the kind of destination and the way the fast way looks at blocks, among
@@ -111,6 +113,17 @@ void check_diagnostics(const Translation& outcome) {
   if (lines != outcome.errors) fail("count differs from the diagnostics");
 }
 
+void check_noted(const Translation& outcome) {
+  std::string written;
+  for (const tagwrt::NotedDiagnostic& noted : outcome.notes.diagnostics) {
+    written += tagwrt::diagnostic(noted.line, noted.message, written.empty());
+    if (noted.column != tagwrt::WHOLE_LINE && noted.length == 0) {
+      fail("a diagnostic pointing at nothing");
+    }
+  }
+  if (written != outcome.diagnostics) fail("noted diagnostics not written");
+}
+
 void check_counter(std::uint16_t before, std::uint16_t after,
                    const Translation& outcome) {
   if (before == 0 && after != 0) fail("counter left 0 by itself");
@@ -135,11 +148,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     settings.counter = static_cast<std::uint16_t>(65535 - data[1] % 8);
   static const std::size_t fill_sizes[] = {
       tagwrt::WINDOW_SIZE, 1, 7, 63, 64, 65, 512};
-  // Half the inputs note each marker's site: both ways must place them
-  // alike.
+  // Half the inputs take notes: both ways must place them alike, and the
+  // noted diagnostics are the ones written.
   tagwrt::Setup setup{.fill_size = fill_sizes[data[3] % std::size(fill_sizes)],
                       .to_file = (data[3] & 0x80) != 0,
-                      .sites = (data[0] & 0x40) != 0};
+                      .notes = (data[0] & 0x40) != 0};
   const std::string_view source(reinterpret_cast<const char*>(data) + 4,
                                 size - 4);
   static const bool way_held = std::getenv("TAGWRT_BLOCK_WAY") != nullptr;
@@ -158,7 +171,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (fast.destination != plain.destination) fail("destination differs");
   if (fast.diagnostics != plain.diagnostics) fail("diagnostics differ");
   if (fast.errors != plain.errors) fail("count differs");
-  if (fast.sites != plain.sites) fail("marker sites differ");
+  if (fast.notes.sites != plain.notes.sites) fail("marker sites differ");
+  if (fast.notes.diagnostics != plain.notes.diagnostics) {
+    fail("noted diagnostics differ");
+  }
+  if (setup.notes) check_noted(fast);
   if (fast_context.label_counter != plain_context.label_counter) {
     fail("counter differs");
   }

@@ -10,9 +10,8 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "translate/marker_site.h"
+#include "translate/notes.h"
 
 namespace tagwrt {
 
@@ -56,11 +55,12 @@ struct TranslationContext {
   ErrorCount error_count = 0;  // errors reported for the current file
   std::array<LabelSlot, DIGIT_COUNT> slots{};
   std::uint8_t flags = 0;
-  // Where line diagnostics go; standard output except in tests and fuzzing.
+  // Where line diagnostics go; standard output except in tests and fuzzing,
+  // nullptr where they are only noted.
   std::FILE* diagnostics = stdout;
-  // Where each marker replaced goes, in order, when a caller asks (the
+  // Where markers and diagnostics are noted, when a caller asks (the
   // language server); nullptr for a plain translation.
-  std::vector<MarkerSite>* marker_sites = nullptr;
+  TranslationNotes* notes = nullptr;
 };
 
 }  // namespace tagwrt

@@ -74,19 +74,32 @@ void emit_label(TranslationContext& context, std::uint16_t value) {
   emit_text(context, std::string_view(end - count, count));
 }
 
+std::string label_name(std::string_view prefix, std::uint16_t value, bool hex) {
+  std::array<char, 8> digits;
+  char* const end = digits.data() + digits.size();
+  const std::size_t count = digit_count(value, hex);
+  write_digits(value, hex, end);
+  return std::string(prefix).append(end - count, count);
+}
+
 void report_line_error(TranslationContext& context, std::string_view message,
                        LineNumber line) {
   std::FILE* out = context.diagnostics;
   if (!(context.flags & ERROR_SEEN)) {
     flush_output(context);
-    std::fputc('\n', out);
+    if (out != nullptr) std::fputc('\n', out);
     context.flags |= ERROR_SEEN;
   }
-  std::fwrite(context.source_name.data(), 1, context.source_name.size(), out);
-  std::fprintf(out, "(%llu): ", static_cast<unsigned long long>(line));
-  std::fwrite(message.data(), 1, message.size(), out);
-  std::fputc('\n', out);
+  if (out != nullptr) {
+    std::fwrite(context.source_name.data(), 1, context.source_name.size(), out);
+    std::fprintf(out, "(%llu): ", static_cast<unsigned long long>(line));
+    std::fwrite(message.data(), 1, message.size(), out);
+    std::fputc('\n', out);
+  }
   ++context.error_count;
+  if (context.notes != nullptr) {
+    context.notes->diagnostics.push_back({.line = line, .message = message});
+  }
 }
 
 }  // namespace tagwrt

@@ -10,6 +10,7 @@
 #define TAGWRT_TRANSLATE_OUTPUT_H_
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "io/sink.h"
@@ -35,6 +36,9 @@ inline void emit_char(TranslationContext& context, char ch) {
 // Writes prefix and value ("%s%02u", or "%s%04X" with HEX_LABELS) unless
 // ERROR_SEEN.
 void emit_label(TranslationContext& context, std::uint16_t value);
+
+// The name emit_label writes for value.
+std::string label_name(std::string_view prefix, std::uint16_t value, bool hex);
 
 // Hands all gathered text to the destination stream and waits until it
 // is there; a failed write is fatal.

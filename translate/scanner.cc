@@ -100,12 +100,17 @@ std::size_t collect_line(TranslationContext& context, Collapsed& collapsed) {
     if (ch == EOF) break;
     if (ch >= 0x80) {
       report_line_error(context, INVALID_CHARACTER, line);
+      if (context.notes != nullptr) {
+        NotedDiagnostic& noted = context.notes->diagnostics.back();
+        noted.column = static_cast<std::uint32_t>(n + collapsed.count);
+        noted.length = 1;
+      }
       context.flags |= SKIP_LINE;
       break;
     }
     if (ch == ';' && n > 0 && context.line[n - 1] == '\\') {
       context.line[n - 1] = ';';
-      if (context.marker_sites != nullptr) {
+      if (context.notes != nullptr) {
         collapsed.at[collapsed.count++] = static_cast<std::uint16_t>(n - 1);
       }
       continue;
@@ -121,18 +126,48 @@ bool is_marker(char ch) { return ch == '^' || ch == '<' || ch == '>'; }
 bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 
 // apply_marker, noting where the marker stands and the number it became
-// (0 where its line got an error for it instead). Kept apart, so that a
-// translation that asks for no sites runs the marker actions as before.
+// (0 where its line got an error for it instead), and pointing the errors
+// it reported at it. Kept apart, so that a translation that asks for no
+// notes runs the marker actions as before.
 void apply_marker_noting(TranslationContext& context, std::uint32_t column,
                          char marker, char digit) {
+  TranslationNotes& notes = *context.notes;
   const int d = digit - '0';
-  const ErrorCount errors = context.error_count;
+  const std::size_t reported = notes.diagnostics.size();
+  const bool promised = context.slots[d].forward_value != 0;
   apply_marker(context, marker, d);
   const LabelSlot& slot = context.slots[d];
   std::uint16_t label = marker == '>' ? slot.forward_value : slot.back_value;
-  if (context.error_count != errors) label = 0;
-  context.marker_sites->push_back({context.line_number, column, marker,
-                                   static_cast<std::uint8_t>(d), label});
+  if (notes.diagnostics.size() != reported) label = 0;
+  for (std::size_t i = reported; i < notes.diagnostics.size(); ++i) {
+    notes.diagnostics[i].column = column;
+    notes.diagnostics[i].length = MARKER_LENGTH;
+  }
+  if (marker == '>' && !promised && slot.forward_value != 0) {
+    notes.promise_columns[d] = column;
+  }
+  notes.sites.push_back({context.line_number, column, marker,
+                         static_cast<std::uint8_t>(d), label});
+}
+
+// close_label_scope, pointing each promise it reports at the reference
+// that made it.
+void close_label_scope_noting(TranslationContext& context) {
+  if (context.notes == nullptr) {
+    close_label_scope(context);
+    return;
+  }
+  TranslationNotes& notes = *context.notes;
+  std::size_t next = notes.diagnostics.size();
+  const auto slots = context.slots;
+  close_label_scope(context);
+  for (std::size_t d = 0; d < slots.size(); ++d) {
+    if (slots[d].forward_line == 0 || next == notes.diagnostics.size()) {
+      continue;
+    }
+    notes.diagnostics[next].column = notes.promise_columns[d];
+    notes.diagnostics[next++].length = MARKER_LENGTH;
+  }
 }
 
 void replace_markers(TranslationContext& context, std::string_view line,
@@ -148,7 +183,7 @@ void replace_markers(TranslationContext& context, std::string_view line,
         emit_char(context, digit);
       } else {
         if (j >= 0) emit_char(context, line[j]);
-        if (context.marker_sites != nullptr) {
+        if (context.notes != nullptr) {
           apply_marker_noting(context, source_column(collapsed, j + 1), marker,
                               digit);
         } else {
@@ -169,7 +204,7 @@ void replace_markers(TranslationContext& context, std::string_view line,
 void rewrite_line(TranslationContext& context, std::string_view line,
                   const Collapsed& collapsed) {
   if (line.starts_with("^!")) {
-    close_label_scope(context);
+    close_label_scope_noting(context);
     emit_text(context, line.substr(2));
     return;
   }
@@ -261,7 +296,7 @@ void write_line_run(TranslationContext& context, std::string_view bytes,
       continue;
     }
     context.line_number = lines_before + event.newlines + 1;
-    if (context.marker_sites != nullptr) {
+    if (context.notes != nullptr) {
       // The lines of a run start in bytes: the line's start is after the
       // last newline before the marker, or the start of bytes.
       std::size_t start = event.at;
@@ -314,7 +349,7 @@ ErrorCount translate_file(TranslationContext& context, ScanWay way) {
   }
   close_streams(context);
   // After the close: promises never kept stop no output of a finished file.
-  close_label_scope(context);
+  close_label_scope_noting(context);
   return context.error_count;
 }
 

@@ -71,9 +71,9 @@ Translation translate_text(TranslationContext& context, std::string_view source,
   context.diagnostics = open_memstream(&diagnostics, &diagnostics_size);
   context.source_name = "t.src";
   Translation result;
-  if (setup.sites) context.marker_sites = &result.sites;
+  if (setup.notes) context.notes = &result.notes;
   result.errors = translate_file(context, setup.way);
-  context.marker_sites = nullptr;
+  context.notes = nullptr;
   std::fclose(context.diagnostics);
   context.diagnostics = stdout;
   result.diagnostics.assign(diagnostics, diagnostics_size);

@@ -20,7 +20,7 @@ struct Translation {
   std::string destination;
   std::string diagnostics;
   ErrorCount errors = 0;
-  std::vector<MarkerSite> sites;  // where Setup::sites asks for them
+  TranslationNotes notes;  // where Setup::notes asks for them
 };
 
 struct Setup {
@@ -29,7 +29,7 @@ struct Setup {
   // A regular file gets full runs from the writer thread; a memory stream
   // is written at once.
   bool to_file = false;
-  bool sites = false;  // the translation notes each marker's site
+  bool notes = false;  // the translation notes markers and diagnostics
 };
 
 // A stream that reads text from a file of its own; it is gone once closed.
