@@ -15,7 +15,8 @@ bool stop_running_writer(Sink& sink) {
 // A write of the translation's own thread; a failed one stops the writer
 // too, so that the caller may end the process at once.
 bool write_now(Sink& sink, const char* bytes, std::size_t size) {
-  if (write_all(sink.stream, bytes, size)) return true;
+  if (sink.stream == nullptr || write_all(sink.stream, bytes, size))
+    return true;
   stop_running_writer(sink);
   return false;
 }
@@ -73,8 +74,9 @@ bool close_sink(Sink& sink) {
   const bool flushed = sink_flush(sink) && stop_running_writer(sink);
   std::FILE* stream = sink.stream;
   sink.stream = nullptr;
-  const bool closed =
-      stream == stdout ? std::fflush(stream) == 0 : std::fclose(stream) == 0;
+  const bool closed = stream == nullptr  ? true
+                      : stream == stdout ? std::fflush(stream) == 0
+                                         : std::fclose(stream) == 0;
   return flushed && closed;
 }
 

@@ -42,7 +42,9 @@ struct Sink {
 };
 
 // Points the sink at a newly opened stream, with nothing gathered;
-// regular says whether it is a regular file, where the caller knows.
+// regular says whether it is a regular file, where the caller knows. A sink
+// with no stream takes everything and keeps none of it: a translation
+// that only its notes are wanted of.
 void open_sink(Sink& sink, std::FILE* stream, bool regular);
 void open_sink(Sink& sink, std::FILE* stream);
 

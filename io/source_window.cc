@@ -17,6 +17,14 @@ void open_window(SourceWindow& window, std::FILE* stream) {
   open_window(window, stream, is_regular_file(stream));
 }
 
+void open_window_on_text(SourceWindow& window, std::string_view text) {
+  window.stream = nullptr;
+  window.next = text.data();
+  window.left = text.size();
+  window.may_wait = false;
+  window.ended = true;
+}
+
 Fill fill_window(SourceWindow& window) {
   if (window.ended) return Fill::END;
   const long count =
@@ -32,7 +40,9 @@ Fill fill_window(SourceWindow& window) {
 }
 
 void close_window(SourceWindow& window) {
-  if (window.stream != stdin) std::fclose(window.stream);
+  if (window.stream != nullptr && window.stream != stdin) {
+    std::fclose(window.stream);
+  }
   window.stream = nullptr;
 }
 

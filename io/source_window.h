@@ -49,6 +49,10 @@ enum class Fill {
   FAILED,  // a read failed: the source ends here
 };
 
+// Points the window at text held in memory, all of it on hand: there is no
+// stream, and nothing to fill. The text must outlive the window's use.
+void open_window_on_text(SourceWindow& window, std::string_view text);
+
 // Refills an empty window. After END or FAILED every fill gives END.
 Fill fill_window(SourceWindow& window);
 
@@ -62,7 +66,7 @@ inline void take_window_bytes(SourceWindow& window, std::size_t count) {
   window.left -= count;
 }
 
-// Closes the stream, standard input excepted.
+// Closes the stream, standard input excepted, if there is one.
 void close_window(SourceWindow& window);
 
 }  // namespace tagwrt

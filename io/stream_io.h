@@ -17,6 +17,10 @@ long read_some(std::FILE* stream, char* into, std::size_t size);
 // False on a failure.
 bool write_all(std::FILE* stream, const char* bytes, std::size_t size);
 
+// Bytes go through the stream as they are: no newline is turned into
+// CR LF or back (Windows; nothing to do elsewhere).
+void use_binary_mode(std::FILE* stream);
+
 }  // namespace tagwrt
 
 #endif  // TAGWRT_IO_STREAM_IO_H_

@@ -55,4 +55,6 @@ bool write_all(std::FILE* stream, const char* bytes, std::size_t size) {
   return true;
 }
 
+void use_binary_mode(std::FILE*) {}
+
 }  // namespace tagwrt

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <io.h>
 
 #include "io/stream_io.h"
@@ -15,6 +16,10 @@ long read_some(std::FILE* stream, char* into, std::size_t size) {
 // Text mode writes each newline as CR LF: the stream does it.
 bool write_all(std::FILE* stream, const char* bytes, std::size_t size) {
   return std::fwrite(bytes, 1, size, stream) == size;
+}
+
+void use_binary_mode(std::FILE* stream) {
+  _setmode(_fileno(stream), _O_BINARY);
 }
 
 }  // namespace tagwrt
