@@ -1,0 +1,38 @@
+// The server's state and what it does with each message of the client.
+// Everything it has to say goes to output, framed, in order; the caller
+// writes it out.
+#ifndef TAGWRT_LSP_SERVER_H_
+#define TAGWRT_LSP_SERVER_H_
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "lsp/document.h"
+#include "lsp/frames.h"
+#include "lsp/text_positions.h"
+
+namespace tagwrt {
+
+enum class Phase { STARTING, SERVING, SHUT_DOWN };
+
+struct Server {
+  Phase phase = Phase::STARTING;
+  Encoding encoding = Encoding::UTF16;
+  bool exit_asked = false;
+  std::map<std::string, Document, std::less<>> documents;  // by URI
+  std::string output;  // framed messages for the client
+};
+
+// Handles the JSON body of one message.
+void handle_message(Server& server, std::string_view body);
+
+// Answers headers that gave no body (Frame::NO_LENGTH, Frame::TOO_LONG).
+void answer_bad_frame(Server& server, Frame frame);
+
+// The status the process ends with once exit_asked: 0 after a shutdown.
+int exit_status(const Server& server);
+
+}  // namespace tagwrt
+
+#endif  // TAGWRT_LSP_SERVER_H_
