@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks that the tool's folders include each other in one direction only:
-driver/ -> translate/ -> translate/fast/ and io/; io/ and translate/fast/
-include nothing of the tool's above them, and no file includes itself back
+driver/ and lsp/ -> translate/ -> translate/fast/ and io/; io/ and
+translate/fast/ include nothing of the tool's above them, nothing
+includes lsp/ but lsp/ itself, and no file includes itself back
 round a loop.
 
 usage: check.py SOURCE_DIR
@@ -13,6 +14,7 @@ import sys
 # What each folder may include of the tool's own folders.
 ALLOWED = {
     "driver": {"driver", "translate", "io"},
+    "lsp": {"lsp", "translate", "io"},
     "translate": {"translate", "translate/fast", "io"},
     "translate/fast": {"translate/fast"},
     "io": {"io"},
