@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang) and runs each for a bounded time on a
-# copy of the seed corpus in fuzz/corpus/, all at once: the four targets
+# copy of the seed corpus in fuzz/corpus/, all at once: the five targets
 # under AddressSanitizer and UndefinedBehaviorSanitizer (preset fuzz), and
 # the translate target once more under ThreadSanitizer (preset
 # fuzz-threads). Both builds hand on to the writer thread after 256 bytes, so
@@ -26,6 +26,7 @@ runs=(
   "labels build/fuzz/fuzz/labels_fuzzer labels"
   "command_line build/fuzz/fuzz/command_line_fuzzer command_line"
   "run build/fuzz/fuzz/run_fuzzer run"
+  "lsp build/fuzz/fuzz/lsp_fuzzer lsp"
   "translate_threads build/fuzz-threads/fuzz/translate_fuzzer translate"
 )
 pids=()
