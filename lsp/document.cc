@@ -31,7 +31,6 @@ void translate(Document& document) {
   static auto window = std::make_unique<SourceWindow>();
   static auto sink = std::make_unique<Sink>();
   TranslationContext context;
-  context.prefix = SHOWN_PREFIX;
   open_window_on_text(*window, document.text);
   open_sink(*sink, nullptr, false);
   context.source = window.get();

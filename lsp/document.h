@@ -22,9 +22,6 @@ struct Document {
   TranslationNotes notes;
 };
 
-// The prefix the document's labels are shown with.
-inline constexpr std::string_view SHOWN_PREFIX = "?";
-
 // Takes text as the document's, and translates it.
 void set_text(Document& document, std::string text);
 

@@ -1,6 +1,7 @@
 #include "lsp/queries.h"
 
 #include "lsp/ranges.h"
+#include "translate/context.h"
 #include "translate/messages.h"
 #include "translate/output.h"
 
@@ -89,7 +90,9 @@ Json hover_at(const Spot& spot) {
   const MarkerSite* site = labelled_site(spot);
   if (site == nullptr) return Json();
   const MarkerSite* definition = definition_of(spot.document, *site);
-  std::string text = label_name(SHOWN_PREFIX, site->label, false);
+  // The name a translation with the default settings writes.
+  std::string text =
+      label_name(TranslationContext().prefix, site->label, false);
   if (definition != nullptr) {
     text += ", defined on line " + std::to_string(definition->line);
   } else {
