@@ -23,10 +23,15 @@ else()
 endif()
 # The manual page sends the reader to the README where it is installed.
 set(TAGWRT_DOC_DIR ${CMAKE_INSTALL_FULL_DOCDIR})
-configure_file(doc/tagwrt.1.in ${PROJECT_BINARY_DIR}/tagwrt.1 @ONLY)
+foreach(program IN LISTS TAGWRT_PROGRAMS)
+  configure_file(doc/${program}.1.in ${PROJECT_BINARY_DIR}/${program}.1 @ONLY)
+endforeach()
 
 install(TARGETS tagwrt EXPORT tagwrtTargets
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TAGWRT_LSP)
+  install(TARGETS tagwrt-lsp RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 # Debian wants the manual page and the changelog compressed, reproducibly.
 function(tagwrt_compress input name)
@@ -41,10 +46,12 @@ endfunction()
 
 if(NOT WIN32)
   find_program(TAGWRT_GZIP gzip REQUIRED)
-  tagwrt_compress(${PROJECT_BINARY_DIR}/tagwrt.1 tagwrt.1)
+  foreach(program IN LISTS TAGWRT_PROGRAMS)
+    tagwrt_compress(${PROJECT_BINARY_DIR}/${program}.1 ${program}.1)
+    install(FILES ${PROJECT_BINARY_DIR}/compressed/${program}.1.gz
+            DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endforeach()
   tagwrt_compress(${PROJECT_SOURCE_DIR}/packaging/changelog changelog)
-  install(FILES ${PROJECT_BINARY_DIR}/compressed/tagwrt.1.gz
-          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${PROJECT_BINARY_DIR}/compressed/changelog.gz
                 packaging/copyright README.md
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
@@ -58,16 +65,20 @@ if(NOT WIN32)
     set(static_tag shared-library-lacks-prerequisites)
   endif()
   if(static_tag)
-    file(WRITE ${PROJECT_BINARY_DIR}/lintian-overrides
-         "# Static on purpose: it runs on any Linux of its processor.\n"
-         "tagwrt: ${static_tag} [usr/bin/tagwrt]\n")
+    set(overrides "# Static on purpose: it runs on any Linux of its processor.\n")
+    foreach(program IN LISTS TAGWRT_PROGRAMS)
+      string(APPEND overrides "tagwrt: ${static_tag} [usr/bin/${program}]\n")
+    endforeach()
+    file(WRITE ${PROJECT_BINARY_DIR}/lintian-overrides "${overrides}")
     install(FILES ${PROJECT_BINARY_DIR}/lintian-overrides
             DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME tagwrt)
   endif()
   # Where bash-completion looks for a command's script on first use.
-  install(FILES packaging/tagwrt.bash-completion
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
-          RENAME tagwrt)
+  foreach(program IN LISTS TAGWRT_PROGRAMS)
+    install(FILES packaging/tagwrt.bash-completion
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+            RENAME ${program})
+  endforeach()
 endif()
 
 # What the last cmake --install of this build put down, taken out again.
@@ -103,7 +114,9 @@ set(CPACK_PACKAGE_DESCRIPTION
 defines local label 1, <1 refers to the nearest definition above, >1 to
 the nearest below. It rewrites every marker into a unique name, a prefix
 and a running number, so that any ordinary assembler takes the result,
-and keeps the numbering going across files and runs.")
+and keeps the numbering going across files and runs. tagwrt-lsp, its
+language server, shows editors where each marker leads, and the tool's
+diagnostics as you type.")
 set(CPACK_PACKAGE_CONTACT "tagwrt maintainers <maintainers@tagwrt.invalid>")
 set(CPACK_PACKAGE_VENDOR "tagwrt maintainers")
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)

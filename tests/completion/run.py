@@ -45,6 +45,11 @@ LINES = [
     ("prog.src,my\t", ["prog.src,my prog.src"]),
     ("+\t", ["+x"]),
 ]
+# the same for the language server, after "tagwrt-lsp "
+LSP_LINES = [
+    ("--v\t", ["--version"]),
+    ("--s\t", ["--stdio"]),
+]
 # keys typed after "tagwrt "; names that must be listed, and must not be
 LISTS = [
     ("s=\t\t", [], FILES + ["s=", "p="]),   # the value is the user's
@@ -105,6 +110,11 @@ def arguments_of(screen):
 
 def check(shell, how):
     failures = []
+    # First, so that bash-completion must find the script by this name.
+    for keys, want in LSP_LINES:
+        got = arguments_of(shell.through("\x15tagwrt-lsp " + keys + "\n"))
+        if got != want:
+            failures.append("%s: tagwrt-lsp %r gave %s, wanted %s" % (how, keys, got, want))
     for keys, want in LINES:
         got = arguments_of(shell.through("\x15tagwrt " + keys + "\n"))
         if got != want:
@@ -140,7 +150,8 @@ def main():
         subprocess.run(["cmake", "--install", options.build_dir, "--prefix", prefix],
                        check=True, capture_output=True)
         installed = os.path.join(prefix, "share", "bash-completion", "completions", "tagwrt")
-        function = 'tagwrt() { printf "<%s>\\n" "$@"; }'
+        function = ('tagwrt() { printf "<%s>\\n" "$@"; }; '
+                    'tagwrt-lsp() { printf "<%s>\\n" "$@"; }')
         setups = {
             "plain bash": "source %s; %s" % (installed, function),
             "bash-completion": "export XDG_DATA_DIRS=%s/share:/usr/share; source %s; %s"
@@ -155,7 +166,7 @@ def main():
             shell.close()
     for failure in failures:
         print("FAIL " + failure)
-    print("%d rows in two shells, %d failed" % (2 * (len(LINES) + len(LISTS)), len(failures)))
+    print("%d rows in two shells, %d failed" % (2 * (len(LINES) + len(LSP_LINES) + len(LISTS)), len(failures)))
     return 1 if failures else 0
 
 

@@ -13,6 +13,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 dist=$(realpath "$1")
+repo=$PWD
 linux=build/release-linux-x86_64  # the unstripped build the release made
 source tests/setup/readme_command.sh
 build_command=$(readme_command build)
@@ -32,16 +33,21 @@ for arch in x86_64 aarch64; do
   tar -xzf "$dist"/tagwrt-*-linux-$arch.tar.gz -C "$unpacked"
   top=$(echo "$unpacked"/tagwrt-*-linux-$arch)
   for file in bin/tagwrt share/man/man1/tagwrt.1.gz share/bash-completion/completions/tagwrt \
+    bin/tagwrt-lsp share/man/man1/tagwrt-lsp.1.gz share/bash-completion/completions/tagwrt-lsp \
     lib/cmake/tagwrt/tagwrtConfig.cmake LICENSE README.md share/doc/tagwrt/README.md; do
     [ -s "$top/$file" ] || { echo "linux-$arch tarball lacks $file" >&2; exit 1; }
   done
   file "$top/bin/tagwrt" | grep -q 'static'
+  file "$top/bin/tagwrt-lsp" | grep -q 'static'
   root=$(mktemp -d)
-  cp "$top/bin/tagwrt" examples/countdown.src "$root"
+  cp "$top/bin/tagwrt" "$top/bin/tagwrt-lsp" examples/countdown.src "$root"
   if [ "$arch" = x86_64 ]; then
     chroot "$root" /tagwrt /countdown.src,/countdown.asm
+    python3 tests/lsp/protocol.py --server "$root/tagwrt-lsp" -k "a document of many"
   else
     env -u QEMU_LD_PREFIX qemu-aarch64 "$root/tagwrt" "$root/countdown.src,$root/countdown.asm"
+    python3 tests/lsp/protocol.py --server "$root/tagwrt-lsp" \
+      --wrap "env -u QEMU_LD_PREFIX qemu-aarch64" -k "a document of many"
   fi
   grep -q '^?01:' "$root/countdown.asm"
   rm -rf "$root" "$unpacked"
@@ -80,9 +86,12 @@ cmp packaging/tagwrt.bash-completion /usr/share/bash-completion/completions/tagw
 # BIND_NOW, and the unstripped build shows the stack protector and the
 # checked functions of the tool's own code.
 hardening-check --nocfprotection --nostackprotector --nofortify /usr/bin/tagwrt
+hardening-check --nocfprotection --nostackprotector --nofortify /usr/bin/tagwrt-lsp
 tests/packaging/check_hardening.sh "$linux/tagwrt"
 [ -f /usr/share/doc/tagwrt/README.md ]
 MANWIDTH=80 man tagwrt | grep 'numbered local labels' >/dev/null
+MANWIDTH=80 man tagwrt-lsp | grep 'Language Server Protocol' >/dev/null
+python3 tests/lsp/neovim.py --server /usr/bin/tagwrt-lsp
 examples=$(mktemp -d)
 cp -r examples/. "$examples"
 make -C "$examples" all numbered
@@ -91,6 +100,7 @@ make -C "$examples" all numbered
 rm -rf "$examples"
 dpkg -r tagwrt
 [ ! -e /usr/bin/tagwrt ] && [ ! -e /usr/share/man/man1/tagwrt.1.gz ] &&
+  [ ! -e /usr/bin/tagwrt-lsp ] && [ ! -e /usr/share/man/man1/tagwrt-lsp.1.gz ] &&
   [ ! -e /usr/share/bash-completion/completions/tagwrt ] && [ ! -e /usr/share/doc/tagwrt ]
 echo "Debian package: installed, used from PATH and removed"
 
@@ -100,6 +110,8 @@ rpm -qip "$rpm" | grep -q '^License *: MIT$'
 rpm -qip "$rpm" | grep -q '^Summary *: numbered local labels for any assembler$'
 held=$(rpm -qlp "$rpm")
 for file in /usr/bin/tagwrt /usr/share/man/man1/tagwrt.1.gz \
+  /usr/bin/tagwrt-lsp /usr/share/man/man1/tagwrt-lsp.1.gz \
+  /usr/share/bash-completion/completions/tagwrt-lsp \
   /usr/share/doc/tagwrt/copyright /usr/lib/cmake/tagwrt/tagwrtConfig.cmake \
   /usr/lib/cmake/tagwrt/tagwrtTranslate.cmake \
   /usr/share/bash-completion/completions/tagwrt /usr/share/doc/tagwrt/README.md; do
@@ -114,10 +126,13 @@ unzip -q "$dist"/tagwrt-*-windows-x86_64.zip -d "$unpacked"
 cp examples/countdown.src "$unpacked"
 (cd "$unpacked"/tagwrt-*-windows-x86_64 && [ -s LICENSE.txt ] && [ -s README.txt ] &&
   grep -q 'numbered local labels' tagwrt.txt &&
-  /usr/lib/wine/wine64 tagwrt.exe ../countdown.src,../countdown.asm)
+  grep -q 'Language Server Protocol' tagwrt-lsp.txt &&
+  /usr/lib/wine/wine64 tagwrt.exe ../countdown.src,../countdown.asm &&
+  python3 "$repo/tests/lsp/protocol.py" --server tagwrt-lsp.exe \
+    --wrap /usr/lib/wine/wine64 -k "a document of many")
 grep -q $'^?01:' "$unpacked/countdown.asm"
 rm -rf "$unpacked"
-echo "Windows zip: tagwrt.exe runs from the unpacked folder"
+echo "Windows zip: tagwrt.exe and tagwrt-lsp.exe run from the unpacked folder"
 
 # The source tarball, unpacked into a fresh folder, built and tested with
 # the README's two set-up commands.
