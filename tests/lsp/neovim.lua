@@ -1,7 +1,7 @@
--- Neovim's own LSP client on tagwrt-lsp: goes to two definitions, lists
--- references, reads the diagnostics. Run by neovim.py, which names the
--- server and the file in TAGWRT_LSP and TAGWRT_SOURCE; each finding is a
--- line of TAGWRT_FINDINGS, and a failure ends Neovim with status 1.
+-- Neovim's own LSP client on tagwrt-lsp, as the README's init.lua starts
+-- it: goes to two definitions, lists references, reads the diagnostics.
+-- Run by neovim.py, which names the file in TAGWRT_SOURCE; each finding
+-- is a line of TAGWRT_FINDINGS, and a failure ends Neovim with status 1.
 local findings = {}
 local function note(text) table.insert(findings, text) end
 local function finish(status)
@@ -14,13 +14,12 @@ local function fail(text)
 end
 
 vim.cmd('edit ' .. vim.fn.fnameescape(os.getenv('TAGWRT_SOURCE')))
-local client = vim.lsp.start_client({
-  name = 'tagwrt',
-  cmd = { os.getenv('TAGWRT_LSP') },
-  root_dir = vim.fn.fnamemodify(os.getenv('TAGWRT_SOURCE'), ':h'),
-})
-if not client then fail('the client did not start') end
-vim.lsp.buf_attach_client(0, client)
+local client
+vim.wait(20000, function()
+  client = next(vim.lsp.buf_get_clients(0))
+  return client ~= nil
+end, 50)
+if not client then fail('no client attached to the file') end
 
 if not vim.wait(20000, function() return #vim.diagnostic.get(0) > 0 end, 50) then
   fail('no diagnostics published')

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Runs Neovim headless (package neovim) with its built-in LSP client on
-tagwrt-lsp and a file of labels: forward and backward references, a "^!"
-and an error. Fails when Neovim is missing: CI installs it.
+"""Runs Neovim headless (package neovim) with the README's init.lua, whose
+built-in LSP client starts tagwrt-lsp from the PATH (the server given
+first there), on a file of labels: forward and backward references, a
+"^!" and an error. Fails when Neovim is missing: CI installs it.
 
 usage: neovim.py --server PATH
 """
@@ -11,6 +12,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+README = os.path.join(HERE, "..", "..", "README.md")
 
 SOURCE = ("^1:\tmov\tcx, 10\n"   # 1
           "\tjmp\t>2\n"           # 2: to line 5
@@ -26,6 +30,12 @@ WANT = ["diagnostic 7:5 Reference to undefined label",
         "references of 3:0 3:0 4:5"]
 
 
+def readme_config():
+    """The Lua block after the README's "editor: neovim" marker."""
+    text = open(README).read().split("<!-- editor: neovim -->", 1)[1]
+    return text.split("```lua\n", 1)[1].split("```", 1)[0]
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--server", required=True)
@@ -37,17 +47,25 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         source = os.path.join(folder, "prog.src")
         findings = os.path.join(folder, "findings")
+        init = os.path.join(folder, "init.lua")
         with open(source, "w") as f:
             f.write(SOURCE)
-        env = dict(os.environ, TAGWRT_LSP=os.path.abspath(args.server),
+        with open(init, "w") as f:
+            f.write(readme_config())
+        server = os.path.abspath(args.server)
+        if os.path.basename(server) != "tagwrt-lsp":
+            print("FAIL: the server must be named tagwrt-lsp: " + server)
+            return 1
+        path = os.path.dirname(server) + os.pathsep + os.environ["PATH"]
+        env = dict(os.environ, PATH=path,
                    TAGWRT_SOURCE=source, TAGWRT_FINDINGS=findings,
                    HOME=folder, XDG_CONFIG_HOME=folder, XDG_DATA_HOME=folder,
                    XDG_STATE_HOME=folder, XDG_CACHE_HOME=folder)
-        script = os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                              "neovim.lua")
+        script = os.path.join(HERE, "neovim.lua")
         try:
             done = subprocess.run(
-                [nvim, "--headless", "--clean", "-n", "-c", "luafile " + script],
+                [nvim, "--headless", "-u", init, "-i", "NONE", "-n",
+                 "-c", "luafile " + script],
                 env=env, stdin=subprocess.DEVNULL, capture_output=True,
                 text=True, timeout=120)
         except subprocess.TimeoutExpired:
