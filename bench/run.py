@@ -32,7 +32,8 @@ alike and shows as the spread. The rows:
      /dev/null, the realistic one to a file too, and the jobfile of small
      files, against the release build of that commit of this repository
      (unpacked with git archive and built in the work folder, once), each
-     build with its own way.
+     build with its own way, and the realistic source with both builds
+     held to each way the processor runs.
 Then peak memory (maximum resident set size, from GNU time, median of five
 runs) on a 1 MiB and the big source, and over 100 000 files in one run, to
 /dev/null and to files. Needs python3 and GNU time (Debian package time).
@@ -358,6 +359,11 @@ def main():
             rows.append(("vs %s, %s, /dev/null" % (sha[:7], name),)
                         + pair(to(tagwrt, source, status=failing(name)),
                                to(earlier, source, status=failing(name)), runs) + ("1.0x",))
+        for way in ways:  # both builds held to the same way
+            held = {"TAGWRT_BLOCK_WAY": way}
+            rows.append(("vs %s, realistic, %s way" % (sha[:7], way),)
+                        + pair(to(tagwrt, big, env=held), to(earlier, big, env=held), runs)
+                        + ("1.0x",))
         rows.append(("vs %s, realistic, to a file" % sha[:7],)
                     + pair(to(tagwrt, big, out), to(earlier, big, copy), runs) + ("1.0x",))
         rows.append(("vs %s, jobfile of 20000 files" % sha[:7],)
