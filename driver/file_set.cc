@@ -25,7 +25,8 @@ void settle(FileList& list) {
   std::sort(list.files.begin(), list.files.end());
   list.files.erase(std::unique(list.files.begin(), list.files.end()),
                    list.files.end());
-  list.files.shrink_to_fit();
+  // The room it grew into stays: pages never written cost no memory, and
+  // a copy to fit would hold both for a while.
 }
 
 Places places_of_id(const FileList& list, const FileIdentity& file) {

@@ -17,7 +17,7 @@ void note_file(const char* name, FileList& list, NamedFiles& named,
   if (facts.kind == FileKind::UNKNOWN) named.unknown = true;
   if (facts.kind != FileKind::REGULAR) return;
   add_file(list, facts.identity);
-  if (is_source) named.source_names.emplace_back(name);
+  if (is_source) add_name(named.source_names, name);
 }
 
 // The source of a file specification. The word is cut at its first comma

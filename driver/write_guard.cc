@@ -32,9 +32,7 @@ bool keeps_named_source(const NamedFiles& named, const Destination& destination,
                         Route route) {
   if (!holds(named.sources, destination.file.identity)) return false;
   return route != Route::GIVEN_NAME ||
-         !std::binary_search(named.source_names.begin(),
-                             named.source_names.end(), destination.name,
-                             std::less<>());
+         !holds(named.source_names, destination.name);
 }
 
 }  // namespace
@@ -67,10 +65,7 @@ bool was_read(const WriteGuard& guard, const FileIdentity& file) {
 void settle(NamedFiles& named) {
   settle(named.sources);
   settle(named.jobfiles);
-  std::vector<std::string>& names = named.source_names;
-  std::sort(names.begin(), names.end());
-  names.erase(std::unique(names.begin(), names.end()), names.end());
-  names.shrink_to_fit();
+  settle(named.source_names);
 }
 
 SourceKey key_of_source(std::FILE* source, const FileFacts& facts) {

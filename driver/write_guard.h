@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "driver/file_set.h"
+#include "driver/name_list.h"
 #include "io/file_identity.h"
 
 namespace tagwrt {
@@ -50,9 +51,8 @@ struct Written {
 struct NamedFiles {
   FileList sources;   // existing regular files named as sources
   FileList jobfiles;  // existing regular files named as jobfiles
-  // The names those sources are named by, as written; in order once
-  // settled.
-  std::vector<std::string> source_names;
+  // The names those sources are named by, as written.
+  NameList source_names;
   bool unknown = false;  // a named file that could not be identified
 };
 

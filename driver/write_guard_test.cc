@@ -48,11 +48,11 @@ void name_target(WriteGuard& guard, Named named) {
     break;
   case SOURCE_BY_ANOTHER_NAME:
     add_file(guard.named.sources, TARGET);
-    guard.named.source_names.emplace_back("b.src");
+    add_name(guard.named.source_names, "b.src");
     break;
   case SOURCE_BY_THE_SAME_NAME:
     add_file(guard.named.sources, TARGET);
-    guard.named.source_names.emplace_back("out.asm");
+    add_name(guard.named.source_names, "out.asm");
     break;
   case JOBFILE:
     add_file(guard.named.jobfiles, TARGET);
