@@ -1,9 +1,11 @@
 #include "driver/run.h"
 #include "driver/write_signals.h"
+#include "io/memory_use.h"
 #include "translate/fatal.h"
 
 int main(int argc, char** argv) {
   tagwrt::end_run_when_memory_runs_out();
+  tagwrt::give_large_blocks_back();
   tagwrt::ignore_write_signals();
   // Static, not on the stack: standard input keeps the run's read buffer
   // until the process has ended.
