@@ -1,6 +1,6 @@
 #include "driver/run.h"
-#include "driver/write_signals.h"
 #include "io/memory_use.h"
+#include "io/write_signals.h"
 #include "translate/fatal.h"
 
 int main(int argc, char** argv) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "io/stream_io.h"
+#include "io/write_signals.h"
 #include "lsp/frames.h"
 #include "lsp/server.h"
 #include "translate/fatal.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     }
   }
   tagwrt::end_run_when_memory_runs_out();
+  tagwrt::ignore_write_signals();
   tagwrt::use_binary_mode(stdin);
   tagwrt::use_binary_mode(stdout);
   tagwrt::Server server;

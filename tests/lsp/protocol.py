@@ -298,6 +298,25 @@ def check(server, name, sent, want, status):
     return not problems
 
 
+def check_gone_reader(server):
+    """A client that stops reading: the server says so and ends with 1,
+    where a signal would have ended it silently."""
+    process = subprocess.Popen(server, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE)
+    process.stdout.close()
+    try:
+        process.stdin.write(frame(initialize()))
+        process.stdin.close()
+    except BrokenPipeError:
+        pass
+    status = process.wait(timeout=60)
+    said = process.stderr.read().decode(errors="replace")
+    if status != 1 or "tagwrt-lsp: the client stopped reading" not in said:
+        print("FAIL a client that stops reading: status %d, said %r" % (status, said))
+        return False
+    return True
+
+
 def main():
     global VERSION
     parser = argparse.ArgumentParser()
@@ -324,6 +343,10 @@ def main():
                 answers = answers + [result(1, None)]
             failed += not check(server, name, sent, [initialized()] + answers,
                                 0 if served else 1)
+    # Natively only: an emulator has pipes of its own.
+    if not args.wrap and not args.k:
+        total += 1
+        failed += not check_gone_reader(server)
     print("%d of %d exchanges as they should be" % (total - failed, total))
     return 1 if failed else 0
 

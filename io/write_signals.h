@@ -1,6 +1,6 @@
 // Signals that would end the process in the middle of a write.
-#ifndef TAGWRT_DRIVER_WRITE_SIGNALS_H_
-#define TAGWRT_DRIVER_WRITE_SIGNALS_H_
+#ifndef TAGWRT_IO_WRITE_SIGNALS_H_
+#define TAGWRT_IO_WRITE_SIGNALS_H_
 
 namespace tagwrt {
 
@@ -12,4 +12,4 @@ void ignore_write_signals();
 
 }  // namespace tagwrt
 
-#endif  // TAGWRT_DRIVER_WRITE_SIGNALS_H_
+#endif  // TAGWRT_IO_WRITE_SIGNALS_H_
