@@ -19,11 +19,40 @@ bool same_source(const SourceKey& a, const SourceKey& b) {
   return false;
 }
 
+// The source a Written refers to.
+SourceKey source_of(const WriteGuard& guard, std::uint32_t reference) {
+  if (reference & UNNAMED_SOURCE) {
+    return guard.unnamed_sources[reference & ~UNNAMED_SOURCE];
+  }
+  return {SourceKind::FILE, guard.named.sources.files[reference]};
+}
+
+// The reference to source: its place among the named sources where one of
+// them is exactly it, so that source_of gives back the very key; else a
+// place in the list of the others.
+std::uint32_t reference_to(WriteGuard& guard, const SourceKey& source) {
+  if (source.kind == SourceKind::FILE) {
+    const std::vector<FileIdentity>& named = guard.named.sources.files;
+    const Places places = places_of_id(guard.named.sources, source.file);
+    for (std::size_t place = places.first; place < places.end; ++place) {
+      if (named[place] == source.file) return static_cast<std::uint32_t>(place);
+    }
+  }
+  std::vector<SourceKey>& others = guard.unnamed_sources;
+  if (others.empty() || others.back().kind != source.kind ||
+      !(others.back().file == source.file)) {
+    others.push_back(source);
+  }
+  return UNNAMED_SOURCE | static_cast<std::uint32_t>(others.size() - 1);
+}
+
 // Standard output takes translations one after the other; only a file
 // written by name for another source is kept from it.
-bool overwrites(const Written& earlier, const SourceKey& source, Route route) {
+bool overwrites(const WriteGuard& guard, const Written& earlier,
+                const SourceKey& source, Route route) {
   if (route == Route::STANDARD_OUTPUT && !earlier.by_name) return false;
-  return earlier.other_sources || !same_source(earlier.source, source);
+  return earlier.other_sources ||
+         !same_source(source_of(guard, earlier.source), source);
 }
 
 // A file named as a source is written only by the name it is read by: a
@@ -88,7 +117,7 @@ bool may_write(const WriteGuard& guard, const Destination& destination,
   }
   const auto earlier = find_same_file(guard.written, file);
   if (earlier != guard.written.end()) {
-    return !overwrites(earlier->second, source, route);
+    return !overwrites(guard, earlier->second, source, route);
   }
   // Where a named file could not be identified, any file that holds
   // something may be it: only what this run wrote, or an empty file, is
@@ -102,11 +131,12 @@ void remember_written(WriteGuard& guard, const FileIdentity& file,
   const auto earlier = find_same_file(guard.written, file);
   if (earlier != guard.written.end()) {
     earlier->second.other_sources |=
-        !same_source(earlier->second.source, source);
+        !same_source(source_of(guard, earlier->second.source), source);
     earlier->second.by_name |= by_name;
     return;
   }
-  guard.written.emplace(file, Written{source, false, by_name});
+  guard.written.emplace(file,
+                        Written{reference_to(guard, source), false, by_name});
 }
 
 }  // namespace tagwrt

@@ -9,6 +9,7 @@
 #ifndef TAGWRT_DRIVER_WRITE_GUARD_H_
 #define TAGWRT_DRIVER_WRITE_GUARD_H_
 
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -32,6 +33,8 @@ struct SourceKey {
   FileIdentity file;  // for FILE only
 };
 
+inline constexpr std::uint32_t UNNAMED_SOURCE = 0x80000000u;
+
 // How the destination was chosen.
 enum class Route {
   DERIVED_NAME,     // no comma: the name comes from the source's
@@ -39,9 +42,11 @@ enum class Route {
   STANDARD_OUTPUT,  // "."
 };
 
-// What went into one destination file so far.
+// What went into one destination file so far. The source is kept by
+// reference, 4 bytes where its key takes 32: for 100 000 destinations that
+// is 3 MiB.
 struct Written {
-  SourceKey source;            // the first source translated into it
+  std::uint32_t source = 0;    // the first source translated into it
   bool other_sources = false;  // and another one after it, to standard output
   bool by_name = false;        // a translation reached it by its name
 };
@@ -66,6 +71,11 @@ struct WriteGuard {
   FileSet read;
   NamedFiles named;
   std::map<FileIdentity, Written> written;  // by the destination file
+  // The sources written from that are not named sources as they are (a
+  // stream, a file the look-ahead did not name): Written::source is the
+  // place of a source in named.sources, or UNNAMED_SOURCE and its place
+  // here.
+  std::vector<SourceKey> unnamed_sources;
 };
 
 // The destination asked about: the regular file it reaches, and the name

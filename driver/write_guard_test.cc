@@ -182,28 +182,37 @@ TEST(WriteGuard, EveryRouteAgainstEverythingKnownOfTheFile) {
        OTHER,
        {false, false, false}},
   };
+  // A and B as the look-ahead found them, or as sources it did not name
+  // (a stream, a file after a nested jobfile): the guard keeps the two
+  // apart.
   for (const Case& c : cases) {
-    WriteGuard guard;
-    name_target(guard, c.named);
-    settle(guard.named);
-    if (c.read) remember_read(guard, TARGET);
-    for (const Earlier& earlier : c.written) {
-      remember_written(guard, TARGET, earlier.source, earlier.route);
-    }
-    const FileFacts file{FileKind::REGULAR, TARGET, c.size};
-    for (std::size_t r = 0; r < std::size(ROUTES); ++r) {
-      const Destination destination{
-          file, ROUTES[r] == Route::STANDARD_OUTPUT ? "" : "out.asm"};
-      EXPECT_EQ(c.may[r], may_write(guard, destination, c.source, ROUTES[r]))
-          << c.what << ", route " << r;
-    }
-    // What the guard knows of one file says nothing of another, unless
-    // what it knows is that it cannot tell.
-    const FileFacts other{FileKind::REGULAR, {0, 1, 8}, 1};
-    for (Route route : ROUTES) {
-      EXPECT_EQ(c.named != SOMETHING_UNKNOWN,
-                may_write(guard, {other, "out.asm"}, c.source, route))
-          << c.what;
+    for (bool sources_named : {false, true}) {
+      WriteGuard guard;
+      name_target(guard, c.named);
+      if (sources_named) {
+        add_file(guard.named.sources, B.file);
+        add_file(guard.named.sources, A.file);
+      }
+      settle(guard.named);
+      if (c.read) remember_read(guard, TARGET);
+      for (const Earlier& earlier : c.written) {
+        remember_written(guard, TARGET, earlier.source, earlier.route);
+      }
+      const FileFacts file{FileKind::REGULAR, TARGET, c.size};
+      for (std::size_t r = 0; r < std::size(ROUTES); ++r) {
+        const Destination destination{
+            file, ROUTES[r] == Route::STANDARD_OUTPUT ? "" : "out.asm"};
+        EXPECT_EQ(c.may[r], may_write(guard, destination, c.source, ROUTES[r]))
+            << c.what << ", route " << r << (sources_named ? ", named" : "");
+      }
+      // What the guard knows of one file says nothing of another, unless
+      // what it knows is that it cannot tell.
+      const FileFacts other{FileKind::REGULAR, {0, 1, 8}, 1};
+      for (Route route : ROUTES) {
+        EXPECT_EQ(c.named != SOMETHING_UNKNOWN,
+                  may_write(guard, {other, "out.asm"}, c.source, route))
+            << c.what;
+      }
     }
   }
 }
