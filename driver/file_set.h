@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdio>
 #include <set>
-#include <utility>
 #include <vector>
 
 #include "io/file_identity.h"
@@ -48,23 +47,14 @@ Places places_of_id(const FileList& list, const FileIdentity& file);
 // True when the file is in the settled list.
 bool holds(const FileList& list, const FileIdentity& file);
 
-// The entry of an ordered set of identities, or of a map keyed by them,
-// that may be the same file as file (on Windows a volume may be unknown),
-// or end(). All identities of one file id stand together, from
-// first_of_id on.
-inline const FileIdentity& identity_of(const FileIdentity& file) {
-  return file;
-}
-template <typename Value>
-const FileIdentity& identity_of(
-    const std::pair<const FileIdentity, Value>& entry) {
-  return entry.first;
-}
-template <typename Ordered>
-auto find_same_file(Ordered& ordered, const FileIdentity& file) {
+// The entry of an ordered set of identities that may be the same file as
+// file (on Windows a volume may be unknown), or end(). All identities of
+// one file id stand together, from first_of_id on.
+inline auto find_same_file(const std::set<FileIdentity>& ordered,
+                           const FileIdentity& file) {
   for (auto it = ordered.lower_bound(first_of_id(file));
-       it != ordered.end() && same_id(identity_of(*it), file); ++it) {
-    if (same_file(identity_of(*it), file)) return it;
+       it != ordered.end() && same_id(*it, file); ++it) {
+    if (same_file(*it, file)) return it;
   }
   return ordered.end();
 }

@@ -115,9 +115,8 @@ bool may_write(const WriteGuard& guard, const Destination& destination,
       keeps_named_source(guard.named, destination, route)) {
     return false;
   }
-  const auto earlier = find_same_file(guard.written, file);
-  if (earlier != guard.written.end()) {
-    return !overwrites(guard, earlier->second, source, route);
+  if (const Written* earlier = find_written(guard.written, file)) {
+    return !overwrites(guard, *earlier, source, route);
   }
   // Where a named file could not be identified, any file that holds
   // something may be it: only what this run wrote, or an empty file, is
@@ -128,15 +127,14 @@ bool may_write(const WriteGuard& guard, const Destination& destination,
 void remember_written(WriteGuard& guard, const FileIdentity& file,
                       const SourceKey& source, Route route) {
   const bool by_name = route != Route::STANDARD_OUTPUT;
-  const auto earlier = find_same_file(guard.written, file);
-  if (earlier != guard.written.end()) {
-    earlier->second.other_sources |=
-        !same_source(source_of(guard, earlier->second.source), source);
-    earlier->second.by_name |= by_name;
+  if (Written* earlier = find_written(guard.written, file)) {
+    earlier->other_sources |=
+        !same_source(source_of(guard, earlier->source), source);
+    earlier->by_name |= by_name;
     return;
   }
-  guard.written.emplace(file,
-                        Written{reference_to(guard, source), false, by_name});
+  add_written(guard.written, file,
+              Written{reference_to(guard, source), false, by_name});
 }
 
 }  // namespace tagwrt

@@ -11,13 +11,13 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "driver/file_set.h"
 #include "driver/name_list.h"
+#include "driver/written_files.h"
 #include "io/file_identity.h"
 
 namespace tagwrt {
@@ -42,15 +42,6 @@ enum class Route {
   STANDARD_OUTPUT,  // "."
 };
 
-// What went into one destination file so far. The source is kept by
-// reference, 4 bytes where its key takes 32: for 100 000 destinations that
-// is 3 MiB.
-struct Written {
-  std::uint32_t source = 0;    // the first source translated into it
-  bool other_sources = false;  // and another one after it, to standard output
-  bool by_name = false;        // a translation reached it by its name
-};
-
 // What the look-ahead found the whole command line to name, before the
 // run acts on its first word.
 struct NamedFiles {
@@ -70,7 +61,7 @@ struct WriteGuard {
   std::vector<bool> named_read;  // by place in named.sources
   FileSet read;
   NamedFiles named;
-  std::map<FileIdentity, Written> written;  // by the destination file
+  WrittenFiles written;
   // The sources written from that are not named sources as they are (a
   // stream, a file the look-ahead did not name): Written::source is the
   // place of a source in named.sources, or UNNAMED_SOURCE and its place

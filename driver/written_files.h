@@ -1,0 +1,50 @@
+// The destination files a run has written, and what went into each: 32
+// bytes a file, in the order of their identities, where a tree took 80.
+// Files made one after the other mostly come in that order, and go at the
+// end; any other waits in a short ordered stretch after the rest, which
+// is merged in once it is full, so that no insert moves the whole table.
+#ifndef TAGWRT_DRIVER_WRITTEN_FILES_H_
+#define TAGWRT_DRIVER_WRITTEN_FILES_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "io/file_identity.h"
+
+namespace tagwrt {
+
+// What went into one destination file so far. The source is kept by
+// reference, 4 bytes where its key takes 32 (write_guard.h).
+struct Written {
+  std::uint32_t source = 0;    // the first source translated into it
+  bool other_sources = false;  // and another one after it, to standard output
+  bool by_name = false;        // a translation reached it by its name
+};
+
+struct WrittenFile {
+  FileIdentity file;
+  Written written;
+};
+
+struct WrittenFiles {
+  // [0, in_order) in order, then the recent ones, in order.
+  std::vector<WrittenFile> files;
+  std::size_t in_order = 0;
+};
+
+// What went into the file, nullptr where nothing did: of the files that
+// may be the same file as it (on Windows a volume may be unknown), the
+// first in order.
+Written* find_written(WrittenFiles& table, const FileIdentity& file);
+const Written* find_written(const WrittenFiles& table,
+                            const FileIdentity& file);
+
+// Adds a file that find_written does not find. Running out of memory for
+// it is fatal.
+void add_written(WrittenFiles& table, const FileIdentity& file,
+                 const Written& written);
+
+}  // namespace tagwrt
+
+#endif  // TAGWRT_DRIVER_WRITTEN_FILES_H_
