@@ -41,6 +41,16 @@ void write_digits(std::uint16_t value, bool hex, char* end) {
   if (left == 1) *--end = static_cast<char>('0' + rest);
 }
 
+using Digits = std::array<char, 8>;
+
+// The digits of value, made in digits.
+std::string_view digits_of(std::uint16_t value, bool hex, Digits& digits) {
+  char* const end = digits.data() + digits.size();
+  write_digits(value, hex, end);
+  const std::size_t count = digit_count(value, hex);
+  return std::string_view(end - count, count);
+}
+
 }  // namespace
 
 void report_write_error() { fatal("Output file write error!  Aborting...\n"); }
@@ -66,20 +76,14 @@ void emit_label(TranslationContext& context, std::uint16_t value) {
     sink_commit(sink, end);
     return;
   }
-  std::array<char, 8> buffer;
-  char* const end = buffer.data() + buffer.size();
-  const std::size_t count = digit_count(value, hex);
-  write_digits(value, hex, end);
+  Digits digits;
   emit_text(context, prefix);
-  emit_text(context, std::string_view(end - count, count));
+  emit_text(context, digits_of(value, hex, digits));
 }
 
 std::string label_name(std::string_view prefix, std::uint16_t value, bool hex) {
-  std::array<char, 8> digits;
-  char* const end = digits.data() + digits.size();
-  const std::size_t count = digit_count(value, hex);
-  write_digits(value, hex, end);
-  return std::string(prefix).append(end - count, count);
+  Digits digits;
+  return std::string(prefix).append(digits_of(value, hex, digits));
 }
 
 void report_line_error(TranslationContext& context, std::string_view message,
