@@ -44,7 +44,6 @@ void check_output(std::string_view output) {
 
 void serve(const std::uint8_t* data, std::size_t size) {
   tagwrt::Server server;
-  tagwrt::FrameReader reader;
   if (data[0] & 2) {
     const std::string init =
         data[0] & 4 ? R"({"jsonrpc":"2.0","id":0,"method":"initialize",)"
@@ -55,20 +54,10 @@ void serve(const std::uint8_t* data, std::size_t size) {
     tagwrt::handle_message(server, init);
   }
   const std::size_t piece = 1 + (data[0] >> 3) * 7;
-  std::string body;
   for (std::size_t at = 1; at < size && !server.exit_asked; at += piece) {
     const std::size_t count = std::min(piece, size - at);
-    tagwrt::feed_frames(reader,
-                        {reinterpret_cast<const char*>(data) + at, count});
-    for (tagwrt::Frame frame;
-         !server.exit_asked &&
-         (frame = tagwrt::next_frame(reader, body)) != tagwrt::Frame::NONE;) {
-      if (frame == tagwrt::Frame::BODY) {
-        tagwrt::handle_message(server, body);
-      } else {
-        tagwrt::answer_bad_frame(server, frame);
-      }
-    }
+    tagwrt::handle_bytes(server,
+                         {reinterpret_cast<const char*>(data) + at, count});
   }
   check_output(server.output);
 }

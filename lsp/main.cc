@@ -6,7 +6,6 @@
 
 #include "io/stream_io.h"
 #include "io/write_signals.h"
-#include "lsp/frames.h"
 #include "lsp/server.h"
 #include "translate/fatal.h"
 
@@ -52,25 +51,14 @@ int main(int argc, char** argv) {
   tagwrt::use_binary_mode(stdin);
   tagwrt::use_binary_mode(stdout);
   tagwrt::Server server;
-  tagwrt::FrameReader reader;
-  std::string body;
   std::array<char, 65536> bytes;
   for (;;) {
     const long count = tagwrt::read_some(stdin, bytes.data(), bytes.size());
     // The client went away without exit: an end the protocol calls abnormal.
     if (count <= 0) return 1;
-    tagwrt::feed_frames(reader,
-                        {bytes.data(), static_cast<std::size_t>(count)});
-    for (;;) {
-      const tagwrt::Frame frame = tagwrt::next_frame(reader, body);
-      if (frame == tagwrt::Frame::NONE) break;
-      if (frame == tagwrt::Frame::BODY) {
-        tagwrt::handle_message(server, body);
-      } else {
-        tagwrt::answer_bad_frame(server, frame);
-      }
-      write_output(server);
-      if (server.exit_asked) return tagwrt::exit_status(server);
-    }
+    tagwrt::handle_bytes(server,
+                         {bytes.data(), static_cast<std::size_t>(count)});
+    write_output(server);
+    if (server.exit_asked) return tagwrt::exit_status(server);
   }
 }

@@ -242,6 +242,15 @@ void handle_request(Server& server, const Json& id, const std::string& method,
   }
 }
 
+// Headers that gave no body (Frame::NO_LENGTH, Frame::TOO_LONG).
+void answer_bad_frame(Server& server, Frame frame) {
+  refuse(server, Json(),
+         frame == Frame::TOO_LONG ? INVALID_REQUEST : PARSE_ERROR,
+         frame == Frame::TOO_LONG
+             ? "a message longer than the server takes (256 MiB); dropped"
+             : "headers without a Content-Length the server can read");
+}
+
 }  // namespace
 
 void handle_message(Server& server, std::string_view body) {
@@ -278,12 +287,17 @@ void handle_message(Server& server, std::string_view body) {
   }
 }
 
-void answer_bad_frame(Server& server, Frame frame) {
-  refuse(server, Json(),
-         frame == Frame::TOO_LONG ? INVALID_REQUEST : PARSE_ERROR,
-         frame == Frame::TOO_LONG
-             ? "a message longer than the server takes (256 MiB); dropped"
-             : "headers without a Content-Length the server can read");
+void handle_bytes(Server& server, std::string_view bytes) {
+  feed_frames(server.reader, bytes);
+  while (!server.exit_asked) {
+    const Frame frame = next_frame(server.reader, server.body);
+    if (frame == Frame::NONE) return;
+    if (frame == Frame::BODY) {
+      handle_message(server, server.body);
+    } else {
+      answer_bad_frame(server, frame);
+    }
+  }
 }
 
 int exit_status(const Server& server) {

@@ -22,13 +22,16 @@ struct Server {
   bool exit_asked = false;
   std::map<std::string, Document, std::less<>> documents;  // by URI
   std::string output;  // framed messages for the client
+  FrameReader reader;  // what the client sent, not yet handled
+  std::string body;    // the message being handled, its room kept
 };
+
+// Takes bytes as the client sent them and handles every whole message
+// they complete, up to an exit.
+void handle_bytes(Server& server, std::string_view bytes);
 
 // Handles the JSON body of one message.
 void handle_message(Server& server, std::string_view body);
-
-// Answers headers that gave no body (Frame::NO_LENGTH, Frame::TOO_LONG).
-void answer_bad_frame(Server& server, Frame frame);
 
 // The status the process ends with once exit_asked: 0 after a shutdown.
 int exit_status(const Server& server);
