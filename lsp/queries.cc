@@ -29,23 +29,17 @@ const MarkerSite* labelled_site(const Spot& spot) {
 Json diagnostics_of(const Document& document, Encoding encoding) {
   Json all = Json::array();
   for (const NotedDiagnostic& noted : document.notes.diagnostics) {
-    Json range;
+    // Lines count from 1; the text of a line past the end is empty.
+    const std::string_view text = line_text(document, noted.line - 1);
+    std::size_t first = noted.column;
+    std::size_t last = first + noted.length;
     if (noted.column == WHOLE_LINE) {
-      std::string_view text =
-          line_text(document, noted.line == 0 ? 0 : noted.line - 1);
-      if (text.ends_with('\r')) text.remove_suffix(1);
-      range = line_range(document, noted.line, 0, text.size(), encoding);
-    } else {
-      std::size_t length = noted.length;
-      if (noted.message == INVALID_CHARACTER) {  // the whole character
-        const std::string_view text = line_text(document, noted.line - 1);
-        if (noted.column < text.size()) {
-          length = character_bytes(text, noted.column);
-        }
-      }
-      range = line_range(document, noted.line, noted.column,
-                         noted.column + length, encoding);
+      first = 0;
+      last = text.ends_with('\r') ? text.size() - 1 : text.size();
+    } else if (noted.message == INVALID_CHARACTER && first < text.size()) {
+      last = first + character_bytes(text, first);  // the whole character
     }
+    Json range = line_range(document, noted.line, first, last, encoding);
     all.push_back({{"range", std::move(range)},
                    {"severity", SEVERITY_ERROR},
                    {"source", "tagwrt"},
