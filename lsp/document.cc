@@ -36,7 +36,6 @@ void translate(Document& document) {
   context.source = window.get();
   context.destination = sink.get();
   context.diagnostics = nullptr;
-  context.source_name = "";
   document.notes = {};
   context.notes = &document.notes;
   translate_file(context);
