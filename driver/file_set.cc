@@ -18,7 +18,7 @@ bool holds(const FileSet& set, const FileIdentity& file) {
 }
 
 void add_file(FileList& list, const FileIdentity& file) {
-  list.files.push_back(file);
+  list.files.push_back(store_identity(list.rests, file));
 }
 
 void settle(FileList& list) {
@@ -30,12 +30,14 @@ void settle(FileList& list) {
 }
 
 Places places_of_id(const FileList& list, const FileIdentity& file) {
-  // All identities of one file id stand together, from first_of_id on.
   const auto begin = list.files.begin();
   const auto first =
-      std::lower_bound(begin, list.files.end(), first_of_id(file));
+      std::lower_bound(begin, list.files.end(), file.file_low,
+                       [](const StoredIdentity& a, std::uint64_t low) {
+                         return id_low(a) < low;
+                       });
   auto end = first;
-  while (end != list.files.end() && same_id(*end, file)) ++end;
+  while (end != list.files.end() && id_low(*end) == file.file_low) ++end;
   return {static_cast<std::size_t>(first - begin),
           static_cast<std::size_t>(end - begin)};
 }
@@ -43,7 +45,7 @@ Places places_of_id(const FileList& list, const FileIdentity& file) {
 bool holds(const FileList& list, const FileIdentity& file) {
   const Places places = places_of_id(list, file);
   for (std::size_t place = places.first; place < places.end; ++place) {
-    if (same_file(list.files[place], file)) return true;
+    if (same_file(file_at(list, place), file)) return true;
   }
   return false;
 }

@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "driver/stored_identity.h"
 #include "io/file_identity.h"
 
 namespace tagwrt {
@@ -17,9 +18,10 @@ struct FileSet {
 };
 
 // Files gathered first and asked about only after: sorted once, which
-// takes a third of the memory of a FileSet, and less time.
+// takes a sixth of the memory of a FileSet, and less time.
 struct FileList {
-  std::vector<FileIdentity> files;  // in order once settled
+  std::vector<StoredIdentity> files;  // in order once settled
+  IdentityRests rests;
 };
 
 // Adds the file, or the opened stream if it is a regular file. Running out
@@ -37,12 +39,18 @@ void add_file(FileList& list, const FileIdentity& file);
 // Sorts the list and drops what stands in it twice: it may be asked then.
 void settle(FileList& list);
 
-// The places [first, end) in the settled list that hold the file's id:
-// those of them that are the same file as it may be the file.
+// The places [first, end) in the settled list whose file id has the low
+// half of the file's: those of them that are the same file as it may be
+// the file.
 struct Places {
   std::size_t first, end;
 };
 Places places_of_id(const FileList& list, const FileIdentity& file);
+
+// The identity at a place in the list.
+inline FileIdentity file_at(const FileList& list, std::size_t place) {
+  return identity_of(list.rests, list.files[place]);
+}
 
 // True when the file is in the settled list.
 bool holds(const FileList& list, const FileIdentity& file);

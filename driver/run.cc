@@ -196,6 +196,8 @@ int run_command_line(Run& run, int argc, char** argv) {
   run.arguments.list = argv;
   run.arguments.read_files = &run.guard.read;
   collect_named_files(run.arguments, run.guard.named);
+  // Most named sources are translated into a file of their own.
+  expect_written(run.guard.written, run.guard.named.sources.files.size());
   while (char* argument = next_argument(run.arguments)) {
     handle_argument(run, argument);
   }

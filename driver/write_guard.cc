@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "translate/fatal.h"
+
 namespace tagwrt {
 namespace {
 
@@ -24,7 +26,14 @@ SourceKey source_of(const WriteGuard& guard, std::uint32_t reference) {
   if (reference & UNNAMED_SOURCE) {
     return guard.unnamed_sources[reference & ~UNNAMED_SOURCE];
   }
-  return {SourceKind::FILE, guard.named.sources.files[reference]};
+  return {SourceKind::FILE, file_at(guard.named.sources, reference)};
+}
+
+// A place as a reference; a place past what a reference holds would name
+// another source.
+std::uint32_t checked_reference(std::size_t place) {
+  if (place >= UNNAMED_SOURCE) fatal(OUT_OF_MEMORY);
+  return static_cast<std::uint32_t>(place);
 }
 
 // The reference to source: its place among the named sources where one of
@@ -32,10 +41,10 @@ SourceKey source_of(const WriteGuard& guard, std::uint32_t reference) {
 // place in the list of the others.
 std::uint32_t reference_to(WriteGuard& guard, const SourceKey& source) {
   if (source.kind == SourceKind::FILE) {
-    const std::vector<FileIdentity>& named = guard.named.sources.files;
-    const Places places = places_of_id(guard.named.sources, source.file);
+    const FileList& named = guard.named.sources;
+    const Places places = places_of_id(named, source.file);
     for (std::size_t place = places.first; place < places.end; ++place) {
-      if (named[place] == source.file) return static_cast<std::uint32_t>(place);
+      if (file_at(named, place) == source.file) return checked_reference(place);
     }
   }
   std::vector<SourceKey>& others = guard.unnamed_sources;
@@ -43,7 +52,7 @@ std::uint32_t reference_to(WriteGuard& guard, const SourceKey& source) {
       !(others.back().file == source.file)) {
     others.push_back(source);
   }
-  return UNNAMED_SOURCE | static_cast<std::uint32_t>(others.size() - 1);
+  return UNNAMED_SOURCE | checked_reference(others.size() - 1);
 }
 
 // Standard output takes translations one after the other; only a file
@@ -67,12 +76,12 @@ bool keeps_named_source(const NamedFiles& named, const Destination& destination,
 }  // namespace
 
 void remember_read(WriteGuard& guard, const FileIdentity& file) {
-  const std::vector<FileIdentity>& named = guard.named.sources.files;
-  const Places places = places_of_id(guard.named.sources, file);
+  const FileList& named = guard.named.sources;
+  const Places places = places_of_id(named, file);
   bool marked = false;
   for (std::size_t place = places.first; place < places.end; ++place) {
-    if (!same_file(named[place], file)) continue;
-    guard.named_read.resize(named.size());
+    if (!same_file(file_at(named, place), file)) continue;
+    guard.named_read.resize(named.files.size());
     guard.named_read[place] = true;
     marked = true;
   }
@@ -80,11 +89,11 @@ void remember_read(WriteGuard& guard, const FileIdentity& file) {
 }
 
 bool was_read(const WriteGuard& guard, const FileIdentity& file) {
-  const std::vector<FileIdentity>& named = guard.named.sources.files;
-  const Places places = places_of_id(guard.named.sources, file);
+  const FileList& named = guard.named.sources;
+  const Places places = places_of_id(named, file);
   for (std::size_t place = places.first; place < places.end; ++place) {
     if (place < guard.named_read.size() && guard.named_read[place] &&
-        same_file(named[place], file)) {
+        same_file(file_at(named, place), file)) {
       return true;
     }
   }

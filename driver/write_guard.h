@@ -33,7 +33,9 @@ struct SourceKey {
   FileIdentity file;  // for FILE only
 };
 
-inline constexpr std::uint32_t UNNAMED_SOURCE = 0x80000000u;
+// The bit of a reference that says the source is not a named one.
+inline constexpr std::uint32_t UNNAMED_SOURCE = 1u
+                                                << (SOURCE_REFERENCE_BITS - 1);
 
 // How the destination was chosen.
 enum class Route {

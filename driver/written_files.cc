@@ -9,18 +9,19 @@ namespace {
 // an insert moves at most this many, a merge comes once in as many.
 constexpr std::size_t RECENT_MOST = 256;
 
-bool before(const WrittenFile& entry, const FileIdentity& file) {
-  return entry.file < file;
+bool before(const WrittenFile& entry, std::uint64_t id_low_half) {
+  return id_low(entry.file) < id_low_half;
 }
 
 // The first file of [first, last), which is in order, that may be file.
-const WrittenFile* first_same_file(const WrittenFile* first,
+const WrittenFile* first_same_file(const WrittenFiles& table,
+                                   const WrittenFile* first,
                                    const WrittenFile* last,
                                    const FileIdentity& file) {
   for (const WrittenFile* it =
-           std::lower_bound(first, last, first_of_id(file), before);
-       it != last && same_id(it->file, file); ++it) {
-    if (same_file(it->file, file)) return it;
+           std::lower_bound(first, last, file.file_low, before);
+       it != last && id_low(it->file) == file.file_low; ++it) {
+    if (same_file(identity_of(table.rests, it->file), file)) return it;
   }
   return nullptr;
 }
@@ -32,8 +33,8 @@ const Written* find_written(const WrittenFiles& table,
   const WrittenFile* begin = table.files.data();
   const WrittenFile* middle = begin + table.in_order;
   const WrittenFile* end = begin + table.files.size();
-  const WrittenFile* old = first_same_file(begin, middle, file);
-  const WrittenFile* recent = first_same_file(middle, end, file);
+  const WrittenFile* old = first_same_file(table, begin, middle, file);
+  const WrittenFile* recent = first_same_file(table, middle, end, file);
   if (old == nullptr) return recent == nullptr ? nullptr : &recent->written;
   if (recent != nullptr && recent->file < old->file) return &recent->written;
   return &old->written;
@@ -44,24 +45,27 @@ Written* find_written(WrittenFiles& table, const FileIdentity& file) {
       find_written(static_cast<const WrittenFiles&>(table), file));
 }
 
+void expect_written(WrittenFiles& table, std::size_t count) {
+  table.files.reserve(count);
+}
+
 void add_written(WrittenFiles& table, const FileIdentity& file,
                  const Written& written) {
   std::vector<WrittenFile>& files = table.files;
-  const WrittenFile entry{file, written};
+  const WrittenFile entry{store_identity(table.rests, file), written};
   if (files.size() == table.in_order &&
-      (files.empty() || files.back().file < file)) {
+      (files.empty() || files.back().file < entry.file)) {
     files.push_back(entry);
     ++table.in_order;
     return;
   }
   const auto recent =
       files.begin() + static_cast<std::ptrdiff_t>(table.in_order);
-  files.insert(
-      std::upper_bound(recent, files.end(), file,
-                       [](const FileIdentity& a, const WrittenFile& b) {
-                         return a < b.file;
-                       }),
-      entry);
+  files.insert(std::upper_bound(recent, files.end(), entry,
+                                [](const WrittenFile& a, const WrittenFile& b) {
+                                  return a.file < b.file;
+                                }),
+               entry);
   if (files.size() - table.in_order < RECENT_MOST) return;
   std::inplace_merge(
       files.begin(),

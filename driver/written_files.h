@@ -1,4 +1,4 @@
-// The destination files a run has written, and what went into each: 32
+// The destination files a run has written, and what went into each: 16
 // bytes a file, in the order of their identities, where a tree took 80.
 // Files made one after the other mostly come in that order, and go at the
 // end; any other waits in a short ordered stretch after the rest, which
@@ -10,20 +10,23 @@
 #include <cstdint>
 #include <vector>
 
+#include "driver/stored_identity.h"
 #include "io/file_identity.h"
 
 namespace tagwrt {
 
-// What went into one destination file so far. The source is kept by
-// reference, 4 bytes where its key takes 32 (write_guard.h).
+inline constexpr int SOURCE_REFERENCE_BITS = 30;
+
+// What went into one destination file so far, in 4 bytes. The source is
+// kept by reference, where its key takes 32 (write_guard.h).
 struct Written {
-  std::uint32_t source = 0;    // the first source translated into it
-  bool other_sources = false;  // and another one after it, to standard output
-  bool by_name = false;        // a translation reached it by its name
+  std::uint32_t source : SOURCE_REFERENCE_BITS = 0;  // the first source into it
+  std::uint32_t other_sources : 1 = 0;  // and another, to standard output
+  std::uint32_t by_name : 1 = 0;        // a translation reached it by name
 };
 
 struct WrittenFile {
-  FileIdentity file;
+  StoredIdentity file;
   Written written;
 };
 
@@ -31,6 +34,7 @@ struct WrittenFiles {
   // [0, in_order) in order, then the recent ones, in order.
   std::vector<WrittenFile> files;
   std::size_t in_order = 0;
+  IdentityRests rests;
 };
 
 // What went into the file, nullptr where nothing did: of the files that
@@ -39,6 +43,11 @@ struct WrittenFiles {
 Written* find_written(WrittenFiles& table, const FileIdentity& file);
 const Written* find_written(const WrittenFiles& table,
                             const FileIdentity& file);
+
+// Makes room for count files at once: a table that grows by doubling
+// holds the old room and the new for a while, and room never written
+// costs no memory. Running out of memory for it is fatal.
+void expect_written(WrittenFiles& table, std::size_t count);
 
 // Adds a file that find_written does not find. Running out of memory for
 // it is fatal.
