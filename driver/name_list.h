@@ -5,6 +5,7 @@
 #define TAGWRT_DRIVER_NAME_LIST_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,12 +13,12 @@
 namespace tagwrt {
 
 struct NameList {
-  std::string bytes;                // the names, each ended by a NUL
-  std::vector<std::size_t> starts;  // where each begins; by name once settled
+  std::string bytes;                  // the names, each ended by a NUL
+  std::vector<std::uint32_t> starts;  // where each begins; by name once settled
 };
 
 // Adds name, up to its first NUL, as a file name ends there. Running out of
-// memory for it is fatal.
+// memory for it is fatal, and so are names of more than 4 GiB in all.
 void add_name(NameList& list, std::string_view name);
 
 // Sorts the names and drops what stands in it twice: it may be asked then.
