@@ -18,7 +18,7 @@ struct FileSet {
 };
 
 // Files gathered first and asked about only after: sorted once, which
-// takes a sixth of the memory of a FileSet, and less time.
+// takes a fifth of the memory of a FileSet, and less time.
 struct FileList {
   std::vector<StoredIdentity> files;  // in order once settled
   IdentityRests rests;
