@@ -9,10 +9,7 @@ namespace tagwrt {
 StoredIdentity store_identity(IdentityRests& rests, const FileIdentity& file) {
   const FileIdentity rest{file.file_high, 0, file.volume};
   std::uint32_t place = 0;
-  if (!rests.rests.empty() && rests.rests.back() == rest) {
-    place = static_cast<std::uint32_t>(rests.rests.size() - 1);
-  } else if (const auto known = rests.places.find(rest);
-             known != rests.places.end()) {
+  if (const auto known = rests.places.find(rest); known != rests.places.end()) {
     place = known->second;
   } else {
     // A place past 32 bits would name another rest.
