@@ -87,13 +87,14 @@ def large_file_cases():
 
 def refused_then_closed(count):
     """Each refused destination closes its source: with few descriptors, a
-    file after many refusals still opens."""
+    file after many refusals still opens. The limit is a POSIX one."""
     args = ["a.src,a.src"] * count + ["b.src"]
     return Case("a source whose destination is refused is closed: %d refusals with 64"
                 " descriptors" % count, args, files={"a.src": SRC, "b.src": SRC},
                 open_files_limit=64,
                 results=[("a.src", "a.src", CANT_OPEN_OUTPUT)] * count + [("b.src", "b.asm")],
-                next_value=2, want_files={"b.asm": b"?01: nop\n\tjmp ?01\n"})
+                next_value=2, want_files={"b.asm": b"?01: nop\n\tjmp ?01\n"},
+                platforms=LINUX)
 
 
 def many_files(count):
@@ -104,7 +105,8 @@ def many_files(count):
                 results=[(name, name[:-4] + ".asm") for name in names],
                 next_value=count + 1,
                 want_files={name[:-4] + ".asm": b"?%02d: jmp ?%02d\n" % (n + 1, n + 1)
-                            for n, name in enumerate(names)})
+                            for n, name in enumerate(names)},
+                platforms=LINUX)
 
 
 CASES = [
