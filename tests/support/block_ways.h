@@ -15,7 +15,11 @@ namespace tagwrt {
 
 class EveryBlockWay : public ::testing::TestWithParam<BlockWay> {
  protected:
-  void SetUp() override { use_block_way(GetParam()); }
+  void SetUp() override {
+    use_block_way(GetParam());
+    ASSERT_EQ(block_way_name(GetParam()), block_way_name(block_way()))
+        << "use_block_way did not take the way";
+  }
   void TearDown() override { use_block_way(runnable_block_ways().back()); }
 };
 
