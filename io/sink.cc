@@ -12,29 +12,39 @@ bool stop_running_writer(Sink& sink) {
   return !writer_running(sink.writer) || stop_writer(*sink.writer);
 }
 
-// A write of the translation's own thread; a failed one stops the writer
-// too, so that the caller may end the process at once.
-bool write_now(Sink& sink, const char* bytes, std::size_t size) {
-  if (sink.stream == nullptr || write_all(sink.stream, bytes, size))
-    return true;
+// Whether all went well; after a failure the writer is stopped too, so
+// that the caller may end the process at once.
+bool went_well(Sink& sink, bool well) {
+  if (well) return true;
+  sink.failed = true;
   stop_running_writer(sink);
   return false;
 }
 
+// A write of the translation's own thread.
+bool write_now(Sink& sink, const char* bytes, std::size_t size) {
+  if (sink.failed) return false;
+  return went_well(sink, sink.stream == nullptr ||
+                             write_all(sink.stream, bytes, size));
+}
+
 // Waits until everything handed on is written.
 bool settle(Sink& sink) {
-  return !writer_running(sink.writer) || wait_until_idle(*sink.writer);
+  if (sink.failed) return false;
+  return went_well(sink, !writer_running(sink.writer) ||
+                             wait_until_idle(*sink.writer));
 }
 
 // Hands everything gathered on, to the writer or straight to the stream,
 // and empties the buffer. A writer that cannot be had leaves the file to
 // be written at once.
 bool hand_on(Sink& sink) {
-  if (sink.used == 0) return true;
+  if (sink.used == 0) return !sink.failed;
   const std::size_t size = std::exchange(sink.used, 0);
-  if (sink.in_background) {
+  if (sink.in_background && !sink.failed) {
     if (writer_running(sink.writer) || start_writer(sink.writer, sink.stream)) {
-      return hand_on_to_writer(*sink.writer, sink.buffer.data(), size);
+      return went_well(
+          sink, hand_on_to_writer(*sink.writer, sink.buffer.data(), size));
     }
     sink.in_background = false;
   }
@@ -46,6 +56,7 @@ bool hand_on(Sink& sink) {
 void open_sink(Sink& sink, std::FILE* stream, bool regular) {
   sink.stream = stream;
   sink.used = 0;
+  sink.failed = false;
   sink.in_background = stream != stdout && regular;
 }
 

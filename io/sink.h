@@ -33,6 +33,9 @@ struct Sink {
   std::FILE* stream = nullptr;
   std::size_t used = 0;        // bytes of buffer gathered
   bool in_background = false;  // full runs go to the writer thread
+  // A write failed: nothing more goes to the stream, whose own buffer may
+  // stand anywhere after it, and every call answers false.
+  bool failed = false;
   // Made when first needed; stopped, joined and freed with the sink, which
   // the driver's run record holds to process exit, a fatal one included.
   WriterSlot writer;

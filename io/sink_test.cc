@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -14,29 +15,32 @@
 namespace tagwrt {
 namespace {
 
-// A destination that refuses every write until told otherwise, as a disk
-// that is full for a moment: only the writes made then can tell.
+// A destination that refuses its first write, as a disk that is full for
+// a moment: the writes after it are taken. Its writer says so by taking
+// no byte (a stream of fopencookie's may never answer -1). Only the writer
+// thread writes to it, so the test thread only reads the count.
 struct Destination {
-  std::atomic<bool> refusing = true;
-  std::atomic<int> refused = 0;
+  std::atomic<int> writes = 0;
+  std::atomic<std::size_t> taken = 0;  // bytes of the writes after the first
 };
 
-ssize_t write_unless_refusing(void* cookie, const char*, std::size_t size) {
+ssize_t write_after_the_first(void* cookie, const char*, std::size_t size) {
   auto& destination = *static_cast<Destination*>(cookie);
-  if (!destination.refusing) return static_cast<ssize_t>(size);
-  ++destination.refused;
-  return -1;
+  if (destination.writes++ == 0) return 0;
+  destination.taken += size;
+  return static_cast<ssize_t>(size);
 }
 
-// The failed write is the writer thread's (a run handed on); once it has
-// failed the destination takes writes again, so what follows reaches it
-// from the translation itself. The failure must still come back at the
+// The failed write is the writer thread's (a run handed on); the
+// destination would take what follows, but once a write has failed nothing
+// more may go to it, neither from the writer nor from the translation,
+// which would leave a gap in the file. The failure must come back at the
 // next flush or at the close, and the writer must have been stopped.
 TEST(Sink, ReportsAFailedWriteOfTheWriterThread) {
   for (const bool flush_first : {true, false}) {
     Destination destination;
     std::FILE* stream = fopencookie(
-        &destination, "w", {nullptr, write_unless_refusing, nullptr, nullptr});
+        &destination, "w", {nullptr, write_after_the_first, nullptr, nullptr});
     ASSERT_NE(nullptr, stream);
     auto sink = std::make_unique<Sink>();
     open_sink(*sink, stream);
@@ -48,15 +52,13 @@ TEST(Sink, ReportsAFailedWriteOfTheWriterThread) {
       all_went_well = sink_put(*sink, half) && all_went_well;
     }
     ASSERT_TRUE(writer_running(sink->writer));
-    for (int wait = 0; wait < 5000 && destination.refused == 0; ++wait) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_GT(destination.refused, 0) << "the writer never wrote";
-    destination.refusing = false;
     if (flush_first) all_went_well = sink_flush(*sink) && all_went_well;
     all_went_well = close_sink(*sink) && all_went_well;
     EXPECT_FALSE(all_went_well) << (flush_first ? "flushed" : "closed");
     EXPECT_FALSE(writer_running(sink->writer));
+    EXPECT_GT(destination.writes, 0) << "the writer never wrote";
+    EXPECT_LT(destination.taken, SINK_BUFFER_SIZE)
+        << "the second run was written after the first failed";
   }
 }
 
