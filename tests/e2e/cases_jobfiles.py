@@ -87,6 +87,18 @@ CASES = ONCE_ONLY + [
           {"jobs": b"a.src\n@more", "a.src": SRC, "b.src": SRC},
           b"\nAttempt to nest jobfiles: @more\n", done=[("a.src", "a.asm")],
           want_files={"a.asm": asm(1)}),
+    # The run ends at the nested jobfile: what stands after it names no
+    # source, and the file of that name is a destination like any other.
+    fatal("the words after a nested jobfile name nothing", ["a.src", "@jobs"],
+          {"jobs": b"@more a.asm", "more": b"", "a.src": SRC, "a.asm": b"old\n"},
+          b"\nAttempt to nest jobfiles: @more\n", done=[("a.src", "a.asm")],
+          want_files={"a.asm": asm(1)}),
+    # A fatal stop writes out what standard output holds.
+    Case("an invalid option after a file with errors", ["bad.src", "s=zz"],
+         files={"bad.src": b"\tjmp <1\n"},
+         stdout=b"\nbad.src(1): Reference to undefined label\n",
+         results=[("bad.src", "bad.asm", b"1 error \n")],
+         ends=b"Invalid command-line argument: s=zz\n", want_files={"bad.asm": b"\tjmp "}),
     fatal("an invalid option in a jobfile", ["@jobs"], {"jobs": b"a.src s=x", "a.src": SRC},
           b"Invalid command-line argument: s=x\n", done=[("a.src", "a.asm")],
           want_files={"a.asm": asm(1)}),

@@ -147,6 +147,18 @@ CASES = THROUGH_ANOTHER_NAME + JOBFILES_KEPT + [
          files={"a.src": HAND, "b.src": HAND}, stdout_to="out.txt",
          results=[("a.src", "."), ("b.src", "."), refused("a.src", "out.txt")],
          next_value=3, want_files={"out.txt": asm(1) + asm(2)}),
+    # The same source to standard output keeps the file's "written by name".
+    Case("a file written by name, its source again through standard output, then another",
+         ["a.src,o", "a.src,.", "b.src,."],
+         files={"a.src": HAND, "b.src": HAND, "o": b""}, stdout_to="o", stdout_append=True,
+         results=[("a.src", "o"), ("a.src", "."), refused("b.src", ".")], next_value=3,
+         want_files={"o": asm(1) + asm(2)}),
+    # The jobfile is read while the run goes on: it is not written, whatever
+    # made it.
+    Case("a jobfile made by the run, then read, names itself as destination",
+         ["a.src,j.txt", "@j.txt"], files={"a.src": b"a.src,j.txt\n"},
+         results=[("a.src", "j.txt"), refused("a.src", "j.txt")],
+         want_files={"j.txt": b"a.src,j.txt\n"}),
     Case("a derived destination, then standard output onto it", ["a.src", "b.src,."],
          files={"a.src": HAND, "b.src": HAND}, stdout_to="a.asm",
          results=[("a.src", "a.asm"), refused("b.src", ".")], next_value=2,
