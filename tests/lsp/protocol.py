@@ -178,6 +178,25 @@ def exchanges():
           result(3, [{"range": span(1, 5, 7), "kind": 2},
                      {"range": span(3, 0, 2), "kind": 3}]),
           result(4, None)] + DOWN, 0),
+        ("references without a context leave the definition out",
+         [initialize(), open_text(PROGRAM), at("textDocument/references", 1, 1, 5)]
+         + SHUTDOWN,
+         [initialized(), published(PROGRAM_DIAGNOSTICS), result(1, [location(1, 5)])]
+         + DOWN, 0),
+        ("a request id may be a string",
+         [initialize(), open_text(PROGRAM),
+          at("textDocument/definition", "d1", 2, 5)] + SHUTDOWN,
+         [initialized(), published(PROGRAM_DIAGNOSTICS), result("d1", location(0, 0))]
+         + DOWN, 0),
+        ("of several whole texts in one change, the last counts",
+         [initialize(), open_text(PROGRAM),
+          notification("textDocument/didChange", {
+              "textDocument": {"uri": URI, "version": 2},
+              "contentChanges": [{"text": "\tjmp <5\n"}, {"text": "\n\tjmp <6\n"}]})]
+         + SHUTDOWN,
+         [initialized(), published(PROGRAM_DIAGNOSTICS),
+          published([diagnostic(1, 5, 7, "Reference to undefined label")], 2)]
+         + DOWN, 0),
         ("hover: the label's name and the line of its definition",
          [initialize(), open_text(PROGRAM),
           at("textDocument/hover", 1, 2, 6),
@@ -259,6 +278,9 @@ RAW = [
      [error(None, -32700)], True),
     ("a Content-Length above what the server takes",
      b"Content-Length: 999999999999\r\n\r\n{}", [error(None, -32600)], False),
+    ("a body one byte over what the server takes is dropped, and no more",
+     b"Content-Length: 268435457\r\n\r\n" + b" " * 268435457,
+     [error(None, -32600)], True),
 ]
 
 
