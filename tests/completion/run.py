@@ -35,6 +35,7 @@ LINES = [
     ("my\t", ["my prog.src"]),           # a blank in a name: one candidate
     ("no\t", ["notes.txt"]),             # no source: every file
     ("@b\t", ["@build.job"]),            # the "@" as typed
+    ("@b\tx", ["@build.job", "x"]),      # a file: a space after it
     ("@my\t", ["@my prog.src"]),
     ("@d\t", ["@dir/"]),                 # a folder: no space after it
     ("prog.src,no\t", ["prog.src,notes.txt"]),
