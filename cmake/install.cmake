@@ -21,11 +21,50 @@ else()
     string(TIMESTAMP TAGWRT_DATE "%Y-%m-%d" UTC)
   endif()
 endif()
-# The manual page sends the reader to the README where it is installed.
+# The manual page sends the reader to the README where it is installed:
+# the page in the build folder names the prefix of the configure, an
+# installed page the prefix of its install (made at install time below), as
+# a package is installed under another prefix than the build's.
 set(TAGWRT_DOC_DIR ${CMAKE_INSTALL_FULL_DOCDIR})
 foreach(program IN LISTS TAGWRT_PROGRAMS)
   configure_file(doc/${program}.1.in ${PROJECT_BINARY_DIR}/${program}.1 @ONLY)
 endforeach()
+set(TAGWRT_DOC_DIR "@TAGWRT_DOC_DIR@")
+foreach(program IN LISTS TAGWRT_PROGRAMS)
+  configure_file(doc/${program}.1.in
+                 ${PROJECT_BINARY_DIR}/installed_pages/${program}.1.in @ONLY)
+endforeach()
+
+# First of all the install rules: which of the folders the install puts
+# files in (and their parents, the prefix included) it has to make. The
+# uninstall takes out those of them that are empty then, and no other.
+set(TAGWRT_INSTALLED_FOLDERS ${PROJECT_BINARY_DIR}/tagwrt_installed_folders.txt)
+set(install_folders "")
+foreach(folder IN ITEMS ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}/man1
+                        ${CMAKE_INSTALL_DOCDIR} lib/cmake/tagwrt
+                        ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+                        ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+  while(folder AND NOT folder STREQUAL ".")
+    list(APPEND install_folders "/${folder}")
+    get_filename_component(folder "${folder}" DIRECTORY)
+  endwhile()
+endforeach()
+list(REMOVE_DUPLICATES install_folders)
+install(CODE "
+  set(_tagwrt_made_folders \"\")
+  set(_tagwrt_top \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+  if(NOT IS_DIRECTORY \"\${_tagwrt_top}\")
+    list(APPEND _tagwrt_made_folders \"\${_tagwrt_top}\")
+  endif()
+  foreach(folder IN ITEMS ${install_folders})
+    if(NOT IS_DIRECTORY \"\${_tagwrt_top}\${folder}\")
+      list(APPEND _tagwrt_made_folders \"\${_tagwrt_top}\${folder}\")
+    endif()
+  endforeach()
+  if(EXISTS \"${TAGWRT_INSTALLED_FOLDERS}\")
+    file(STRINGS \"${TAGWRT_INSTALLED_FOLDERS}\" _tagwrt_made_before)
+    list(APPEND _tagwrt_made_folders \${_tagwrt_made_before})
+  endif()")
 
 install(TARGETS tagwrt EXPORT tagwrtTargets
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -46,10 +85,23 @@ endfunction()
 
 if(NOT WIN32)
   find_program(TAGWRT_GZIP gzip REQUIRED)
+  # Each page is made and compressed as it is installed, for the prefix
+  # of that install; gzip -n keeps no name and no time, so one commit
+  # always gives the same package.
   foreach(program IN LISTS TAGWRT_PROGRAMS)
-    tagwrt_compress(${PROJECT_BINARY_DIR}/${program}.1 ${program}.1)
-    install(FILES ${PROJECT_BINARY_DIR}/compressed/${program}.1.gz
-            DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    set(page ${PROJECT_BINARY_DIR}/installed_pages/${program}.1)
+    install(CODE "
+      set(installed_prefix \"\${CMAKE_INSTALL_PREFIX}\")
+      # cpack stages an archive under its package's folder, whose root is /.
+      if(installed_prefix MATCHES \"/_CPack_Packages/[^/]+/[^/]+/[^/]+(/.*)?$\")
+        set(installed_prefix \"\${CMAKE_MATCH_1}\")
+      endif()
+      set(TAGWRT_DOC_DIR \"\${installed_prefix}/${CMAKE_INSTALL_DOCDIR}\")
+      configure_file(\"${page}.in\" \"${page}\" @ONLY)
+      execute_process(COMMAND \"${TAGWRT_GZIP}\" -9nf \"${page}\"
+                      COMMAND_ERROR_IS_FATAL ANY)
+      file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_MANDIR}/man1\"
+           TYPE FILE FILES \"${page}.gz\")")
   endforeach()
   tagwrt_compress(${PROJECT_SOURCE_DIR}/packaging/changelog changelog)
   install(FILES ${PROJECT_BINARY_DIR}/compressed/changelog.gz
@@ -90,6 +142,7 @@ endif()
 set(TAGWRT_INSTALLED ${PROJECT_BINARY_DIR}/tagwrt_installed.txt)
 add_custom_target(uninstall
   COMMAND ${CMAKE_COMMAND} -DMANIFEST=${TAGWRT_INSTALLED}
+          -DFOLDERS=${TAGWRT_INSTALLED_FOLDERS}
           -P ${PROJECT_SOURCE_DIR}/cmake/uninstall.cmake
   VERBATIM)
 
@@ -167,10 +220,13 @@ set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
     /usr/lib/cmake /usr/share/man /usr/share/man/man1)
 include(CPack)
 
-# Last of all the install rules: the files this install put down, unless
-# it is one of cpack's into its staging folder.
+# Last of all the install rules: the files this install put down, and the
+# folders it made, unless it is one of cpack's into its staging folder.
 install(CODE "
   if(NOT \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\" MATCHES \"/_CPack_Packages/\")
     string(REPLACE \";\" \"\\n\" files \"\${CMAKE_INSTALL_MANIFEST_FILES}\")
     file(WRITE \"${TAGWRT_INSTALLED}\" \"\${files}\\n\")
+    list(REMOVE_DUPLICATES _tagwrt_made_folders)
+    string(REPLACE \";\" \"\\n\" folders \"\${_tagwrt_made_folders}\")
+    file(WRITE \"${TAGWRT_INSTALLED_FOLDERS}\" \"\${folders}\\n\")
   endif()")

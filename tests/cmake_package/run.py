@@ -112,6 +112,23 @@ def check_names(project_name, project, build):
                 sys.exit("%s is not the translation of %s" % (output, source))
 
 
+def check_subfolder(project_name, build):
+    """A translation made in a folder of the project lies at its place in
+    that folder of the build, numbered from FIRST."""
+    if project_name != "nasm_project":
+        return
+    path = os.path.join(build, "lib", "part.asm")
+    if not os.path.exists(path):
+        sys.exit("lib/part.src: no translation at lib/part.asm (found: %s)" % sorted(
+            os.path.relpath(os.path.join(top, name), build)
+            for top, _, names in os.walk(os.path.join(build, "lib")) for name in names
+            if name.endswith(".asm")))
+    with open(path, "rb") as f:
+        got = f.read()
+    if got != b"..@40:\tjmp\t..@40\n":
+        sys.exit("lib/part.asm is not numbered from FIRST 40: %r" % got)
+
+
 def build_with(generator, prefix, folder, project_name, program, name, make, output):
     project = os.path.join(folder, project_name + "_" + generator.replace(" ", "_"))
     shutil.copytree(os.path.join(HERE, project_name), project)
@@ -126,6 +143,7 @@ def build_with(generator, prefix, folder, project_name, program, name, make, out
     run(["cmake", "--build", build])
     check_program(build, program, want)
     check_names(project_name, project, build)
+    check_subfolder(project_name, build)
     want = write_source(project, name, make, 3)
     run(["cmake", "--build", build])
     check_program(build, program, want)
@@ -141,16 +159,57 @@ def build_with(generator, prefix, folder, project_name, program, name, make, out
         sys.exit("a failed translation was left behind")
 
 
+def check_pages_name(top, prefix, how):
+    """Each manual page under top names the README where it is, under
+    the prefix that top stands for."""
+    readme = os.path.join(prefix, "share/doc/tagwrt/README.md").encode()
+    for page in ("tagwrt.1.gz", "tagwrt-lsp.1.gz"):
+        manual = subprocess.run(["gzip", "-dc", os.path.join(top, "share/man/man1", page)],
+                                capture_output=True, check=True).stdout
+        if b"\n.IR " + readme + b" ," not in manual:
+            sys.exit("%s: %s does not name %s" % (how, page, readme.decode()))
+
+
 def check_installed_documentation(prefix):
     """The README where the manual page says it is, and the completion where
     bash-completion loads a command's script on first use: by its name."""
     for path in ("share/doc/tagwrt/README.md", "share/bash-completion/completions/tagwrt"):
         if not os.path.isfile(os.path.join(prefix, path)):
             sys.exit("not installed: " + path)
-    manual = subprocess.run(["gzip", "-dc", os.path.join(prefix, "share/man/man1/tagwrt.1.gz")],
-                            capture_output=True, check=True).stdout
-    if b"/share/doc/tagwrt/README.md" not in manual:
-        sys.exit("the manual page does not name the installed README")
+    check_pages_name(prefix, prefix, "installed")
+
+
+def check_packaged_documentation(package):
+    """A package installs under /usr, whatever the build's prefix: its
+    pages name the README there."""
+    with tempfile.TemporaryDirectory(prefix="tagwrt-package-") as unpacked:
+        archive = [name for name in os.listdir(package) if name.endswith(".tar.gz")]
+        run(["tar", "-xzf", os.path.join(package, archive[0]), "-C", unpacked])
+        top, = [os.path.join(unpacked, name) for name in os.listdir(unpacked)]
+        check_pages_name(os.path.join(top, "usr"), "/usr", "packaged")
+
+
+def uninstall(build_dir):
+    run(["cmake", "--build", build_dir, "--target", "uninstall"])
+
+
+def check_uninstall_keeps_what_was_there(build_dir, prefix):
+    """A folder that was there before the install, and one that holds a
+    file of the user's, stay; every file installed goes."""
+    os.makedirs(os.path.join(prefix, "bin"))
+    run(["cmake", "--install", build_dir, "--prefix", prefix])
+    mine = [os.path.join(prefix, "lib", "cmake", "tagwrt", "mine.cmake"),
+            os.path.join(prefix, "share", "doc", "tagwrt", "notes.txt")]
+    for path in mine:
+        with open(path, "w") as f:
+            f.write("the user's own\n")
+    uninstall(build_dir)
+    left = sorted(os.path.relpath(os.path.join(top, name), prefix)
+                  for top, folders, files in os.walk(prefix) for name in files + folders)
+    want = sorted(["bin", "lib", "lib/cmake", "lib/cmake/tagwrt", "share", "share/doc",
+                   "share/doc/tagwrt"] + [os.path.relpath(path, prefix) for path in mine])
+    if left != want:
+        sys.exit("after an uninstall beside the user's files: %s, wanted %s" % (left, want))
 
 
 def main():
@@ -172,12 +231,14 @@ def main():
         # own: the uninstall must still take out this install, and only it.
         run(["cpack", "-G", "TGZ", "-B", os.path.join(folder, "package")],
             cwd=options.build_dir)
-        run(["cmake", "--build", options.build_dir, "--target", "uninstall"])
-        left = [os.path.relpath(os.path.join(top, name), prefix)
-                for top, folders, files in os.walk(prefix)
-                for name in files + [f for f in folders if f == "tagwrt"]]
-        if left:
-            sys.exit("left behind by the uninstall: %s" % ", ".join(sorted(left)))
+        check_packaged_documentation(os.path.join(folder, "package"))
+        uninstall(options.build_dir)
+        if os.path.exists(prefix):
+            sys.exit("left behind by the uninstall: %s" % ", ".join(
+                sorted(os.path.relpath(os.path.join(top, name), prefix) or "."
+                       for top, folders, files in os.walk(prefix)
+                       for name in files + folders) or ["the prefix"]))
+        check_uninstall_keeps_what_was_there(options.build_dir, prefix)
     print("ok: find_package(tagwrt) for NASM and GNU as, with Makefiles and Ninja;"
           " installed and removed")
 
