@@ -7,6 +7,10 @@ usage: memory_sweep.py --tagwrt PATH [--steps N] [--step KIB]
 
 Scenarios: a single file, a jobfile of 2 000 files, a prefix of 4 MB
 (from a jobfile: one argument may not be that long), and standard input.
+And a writer thread that cannot be had: from the least limit in which a
+large file is translated on one processor, where no writer starts, up to
+past the writer's memory and its thread's stack, the same file on two
+processors must still be translated whole, written at once.
 Below some limit the program loader itself fails (status 127): the sweep
 starts at the first limit at which the banner comes out. From there on,
 every run must end with status 0 or 1, never by a signal, and a run that
@@ -87,6 +91,51 @@ def problem(result):
     return None
 
 
+def writer_not_had(tagwrt, folder):
+    """Problems of the runs on two processors in which no writer thread can
+    be had: each must translate the file whole, as on one."""
+    available = sorted(os.sched_getaffinity(0))
+    if len(available) < 2:
+        return ["a writer that cannot be had: the test needs two processors"]
+    with open(os.path.join(folder, "large.src"), "wb") as f:
+        f.write((SOURCE + b"\tmov\teax, ebx\t; plain\n" * 20) * 2000)
+    subprocess.run([tagwrt, "large.src,whole.asm"], cwd=folder, capture_output=True,
+                   check=True)
+
+    def translated(limit, processors):
+        def apply():
+            os.sched_setaffinity(0, processors)
+            resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+        out = os.path.join(folder, "large.asm")
+        if os.path.exists(out):
+            os.remove(out)
+        result = subprocess.run([tagwrt, "large.src"], cwd=folder, capture_output=True,
+                                preexec_fn=apply, timeout=60)
+        with open(os.path.join(folder, "whole.asm"), "rb") as f:
+            complete = os.path.exists(out) and open(out, "rb").read() == f.read()
+        return result.returncode == 0 and complete, result
+
+    low, high = 256 * KIB, 256 * MIB
+    if not translated(high, available[:1])[0]:
+        return ["a writer that cannot be had: no translation in %d MiB" % (high // MIB)]
+    while high - low > 16 * KIB:
+        middle = (low + high) // 2
+        if translated(middle, available[:1])[0]:
+            high = middle
+        else:
+            low = middle
+    problems = []
+    for step in range(100):
+        limit = high + step * 128 * KIB
+        done, result = translated(limit, available[:2])
+        if not done:
+            problems.append("two processors, limit %d KiB (one processor needs %d): "
+                            "status %d\n%s" % (limit // KIB, high // KIB, result.returncode,
+                                               result.stderr[-200:].decode(errors="replace")))
+    print("a writer that cannot be had: from %.2f MiB, %d problems" % (high / MIB, len(problems)))
+    return problems
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tagwrt", required=True)
@@ -116,6 +165,7 @@ def main():
                 else:
                     ends["own message"] += 1
             print("%s: %s" % (name, ", ".join("%s %d" % e for e in ends.items())))
+        failures += writer_not_had(tagwrt, folder)
     for failure in failures:
         print("FAIL " + failure)
     return 1 if failures else 0
