@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <thread>
@@ -60,6 +61,52 @@ TEST(Sink, ReportsAFailedWriteOfTheWriterThread) {
     EXPECT_LT(destination.taken, SINK_BUFFER_SIZE)
         << "the second run was written after the first failed";
   }
+}
+
+ssize_t write_slowly(void*, const char*, std::size_t size) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  return static_cast<ssize_t>(size);
+}
+
+// Seconds of the process's processor time that do_it takes.
+template <typename Work>
+double processor_time_of(Work do_it) {
+  const std::clock_t before = std::clock();
+  do_it();
+  return double(std::clock() - before) / CLOCKS_PER_SEC;
+}
+
+// Each thread looks for the other's answer only for a moment before it
+// sleeps: a writer with nothing to do, and a translation that waits for a
+// slow write, take next to no processor time while they wait.
+TEST(Sink, BothThreadsSleepWhileTheyWait) {
+  const std::string full(SINK_BUFFER_SIZE, 'a');
+  {
+    std::FILE* stream = std::tmpfile();
+    ASSERT_NE(nullptr, stream);
+    auto sink = std::make_unique<Sink>();
+    open_sink(*sink, stream);
+    ASSERT_TRUE(sink->in_background);
+    ASSERT_TRUE(sink_put(*sink, full) && sink_put(*sink, "b"));
+    ASSERT_TRUE(writer_running(sink->writer));
+    const double waiting = processor_time_of(
+        [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); });
+    EXPECT_LT(waiting, 0.1) << "seconds used by a writer with nothing to do";
+    EXPECT_TRUE(close_sink(*sink));
+  }
+  std::FILE* stream =
+      fopencookie(nullptr, "w", {nullptr, write_slowly, nullptr, nullptr});
+  ASSERT_NE(nullptr, stream);
+  auto sink = std::make_unique<Sink>();
+  open_sink(*sink, stream);
+  sink->in_background = true;  // as for a regular file
+  ASSERT_TRUE(sink_put(*sink, full) && sink_put(*sink, "b"));
+  bool flushed = false;
+  const double waiting =
+      processor_time_of([&] { flushed = sink_flush(*sink); });
+  EXPECT_TRUE(flushed);
+  EXPECT_LT(waiting, 0.1) << "seconds used waiting for a slow write";
+  EXPECT_TRUE(close_sink(*sink));
 }
 
 // A pipe made non-blocking by whoever shares it, read slowly: the sink
