@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The README's two set-up commands, verbatim, in a fresh minimal Debian 12
-# root, as someone who has just cloned the repository runs them: the root
-# has only what debootstrap's minbase and git bring, so any package the
-# commands need and do not install shows here.
+# root, as someone runs them in a checkout copied there (a container's
+# build context, a copied folder): the root has only what debootstrap's
+# minbase brings, git not even, so any package the commands need and do
+# not install shows here.
 #
 #   tests/setup/fresh_debian.sh [SUITE]    (default: bookworm)
 #
@@ -23,7 +24,7 @@ cleanup() {
   rm -rf --one-file-system "$root"
 }
 trap cleanup EXIT
-mmdebstrap --quiet --variant=minbase --include=git,ca-certificates "$suite" "$root"
+mmdebstrap --quiet --variant=minbase --include=ca-certificates "$suite" "$root"
 for place in proc dev dev/pts; do
   case $place in
   proc) mount -t proc proc "$root/proc" ;;
@@ -32,8 +33,8 @@ for place in proc dev dev/pts; do
   mounted+=("$root/$place")
 done
 cp /etc/resolv.conf "$root/etc/resolv.conf"
-# A clone, as a user has it: the committed sources, nothing of this tree's
-# builds.
+# The committed sources with their history, nothing of this tree's builds,
+# cloned from outside the root: inside it there is no git to clone with.
 git clone -q --no-local . "$root/home/tagwrt"
 in_root() {
   chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
