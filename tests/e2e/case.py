@@ -30,6 +30,9 @@ class Case:
     stdout_to: Optional[str] = None        # stdout into a file (or a device)
     stdout_append: bool = False
     stdout_closed: bool = False            # stdout a pipe nobody reads
+    # stdout a pipe made non-blocking, read slowly: a write may find it full
+    stdout_slow_nonblocking: bool = False
+    closed: Tuple[int, ...] = ()           # descriptors the tool starts without
     address_space_limit: int = 0
     file_size_limit: int = 0               # bytes a file may grow to
     open_files_limit: int = 0              # descriptors the tool may have

@@ -75,6 +75,34 @@ THROUGH_ANOTHER_NAME = [
          want_files={"b.asm": asm(1)}, platforms=LINUX),
 ]
 
+def unreadable(name):
+    """A setup that leaves name there, but for nobody to read."""
+    return lambda folder: os.chmod(os.path.join(folder, name), 0)
+
+
+# What the look-ahead cannot see may be anything: a jobfile it cannot read,
+# one that is only made by the run, and standard input. Every destination
+# that holds bytes and that the run did not write is refused then.
+UNSEEN = [
+    Case("a jobfile nobody may read hides a source behind a link",
+         ["a.src,l0", "@j.job"],
+         files={"a.src": HAND, "b.src": HAND, "j.job": b"b.src,b.asm\n"},
+         setup=lambda folder: (symlink("l0", "b.src")(folder), unreadable("j.job")(folder),
+                               os.chmod(os.path.join(folder, "b.src"), 0o666)),
+         unprivileged=True, results=[refused("a.src", "l0")],
+         ends=b"\nCan't open jobfile: @j.job\n", platforms=LINUX),
+    Case("a jobfile made by an earlier file of the run",
+         ["gen.src,j.job", "a.asm", "@j.job"],
+         files={"gen.src": b"a.src,x.out\n", "a.src": HAND, "a.asm": OLD},
+         results=[("gen.src", "j.job"), refused("a.asm", "a.src"), ("a.src", "x.out")],
+         next_value=2, want_files={"j.job": b"a.src,x.out\n", "x.out": asm(1)}),
+    Case("standard input is a source the run names",
+         ["a.src,e.asm", ".,out.asm"], files={"a.src": HAND, "e.asm": HAND},
+         stdin_from="e.asm",
+         results=[refused("a.src", "e.asm"), (".", "out.asm")], next_value=2,
+         want_files={"out.asm": asm(1)}),
+]
+
 # A jobfile is never written, whatever route leads to it.
 JOBFILES_KEPT = [
     Case("a jobfile named later", ["a.src,b.job", "@b.job"],
@@ -102,7 +130,7 @@ JOBFILES_KEPT = [
 ]
 
 
-CASES = THROUGH_ANOTHER_NAME + JOBFILES_KEPT + [
+CASES = THROUGH_ANOTHER_NAME + UNSEEN + JOBFILES_KEPT + [
     # The slips: the hand-written source survives each, and the status says
     # that not everything was done.
     Case("a comment in a jobfile names the old translation", ["@build.job"],

@@ -24,6 +24,8 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from case import ANY_CONTENT  # noqa: E402
@@ -89,6 +91,30 @@ def as_written_on(platform, data):
     return re.sub(b"(?<!\r)\n", b"\r\n", data)
 
 
+class SlowReader:
+    """Reads a pipe a little at a time, with pauses, so that its writer
+    finds it full now and then."""
+
+    def __init__(self, descriptor):
+        self.descriptor = descriptor
+        self.data = []
+        self.thread = threading.Thread(target=self.read, daemon=True)
+        self.thread.start()
+
+    def read(self):
+        while True:
+            piece = os.read(self.descriptor, 512)
+            if not piece:
+                break
+            self.data.append(piece)
+            time.sleep(0.0005)
+        os.close(self.descriptor)
+
+    def finish(self):
+        self.thread.join(60)
+        return b"".join(self.data)
+
+
 NOBODY = 65534
 
 
@@ -100,6 +126,8 @@ def drops_root(case):
 
 def limit_resources(case):
     def apply():
+        for descriptor in case.closed:
+            os.close(descriptor)
         if drops_root(case):
             os.setgid(NOBODY)
             os.setgroups([])
@@ -155,7 +183,14 @@ def run_case_in_folder(case, command, platform):
             pipes[number] = os.dup2(reader, number)
             os.close(reader)
         stdout = subprocess.PIPE
-        if case.stdout_closed:
+        slow_reader = None
+        if case.stdout_slow_nonblocking:
+            reader, writer = os.pipe()
+            os.set_blocking(writer, False)
+            stdout_file = os.fdopen(writer, "wb")
+            stdout = stdout_file
+            slow_reader = SlowReader(reader)
+        elif case.stdout_closed:
             # A pipe whose reader has gone: every write to it fails.
             reader, writer = os.pipe()
             os.close(reader)
@@ -174,6 +209,10 @@ def run_case_in_folder(case, command, platform):
         except subprocess.TimeoutExpired:
             return ["timed out after %d s\n" % case.timeout]
         finally:
+            if slow_reader:
+                stdout_file.close()
+                stdout_file = None
+                result_stdout = slow_reader.finish()
             if stdin_descriptor is not None:
                 os.close(stdin_descriptor)
             for reader in pipes.values():
@@ -182,9 +221,10 @@ def run_case_in_folder(case, command, platform):
                 stdout_file.close()
         want_stdout = as_written_on(platform, case.stdout)
         want_stderr = as_written_on(platform, case.stderr)
-        if want_stdout is not None and stdout is subprocess.PIPE and \
-                result.stdout != want_stdout:
-            problems.append(describe_difference("stdout", want_stdout, result.stdout))
+        got_stdout = result_stdout if slow_reader else result.stdout
+        if want_stdout is not None and (stdout is subprocess.PIPE or slow_reader) and \
+                got_stdout != want_stdout:
+            problems.append(describe_difference("stdout", want_stdout, got_stdout))
         if want_stderr is not None and result.stderr != want_stderr:
             problems.append(describe_difference("stderr", want_stderr, result.stderr))
         if result.returncode != case.status:
