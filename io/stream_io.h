@@ -17,6 +17,11 @@ long read_some(std::FILE* stream, char* into, std::size_t size);
 // False on a failure.
 bool write_all(std::FILE* stream, const char* bytes, std::size_t size);
 
+// True when a write to the stream may find no room and be refused at
+// once (a descriptor made non-blocking by whoever shares it): stdio would
+// drop such a write, write_all waits for the room.
+bool may_refuse_writes(std::FILE* stream);
+
 // Bytes go through the stream as they are: no newline is turned into
 // CR LF or back (Windows; nothing to do elsewhere).
 void use_binary_mode(std::FILE* stream);

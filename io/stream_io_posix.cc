@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -53,6 +54,13 @@ bool write_all(std::FILE* stream, const char* bytes, std::size_t size) {
     }
   }
   return true;
+}
+
+bool may_refuse_writes(std::FILE* stream) {
+  const int descriptor = fileno(stream);
+  if (descriptor < 0) return false;
+  const int flags = fcntl(descriptor, F_GETFL);
+  return flags != -1 && (flags & O_NONBLOCK) != 0;
 }
 
 void use_binary_mode(std::FILE*) {}

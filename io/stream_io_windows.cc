@@ -18,6 +18,9 @@ bool write_all(std::FILE* stream, const char* bytes, std::size_t size) {
   return std::fwrite(bytes, 1, size, stream) == size;
 }
 
+// No standard stream of Windows refuses a write for want of room.
+bool may_refuse_writes(std::FILE*) { return false; }
+
 void use_binary_mode(std::FILE* stream) {
   _setmode(_fileno(stream), _O_BINARY);
 }

@@ -58,6 +58,10 @@ struct TranslationContext {
   // Where line diagnostics go; standard output except in tests and fuzzing,
   // nullptr where they are only noted.
   std::FILE* diagnostics = stdout;
+  // The diagnostics stream may refuse a write for want of room (it was
+  // made non-blocking): its diagnostics are then waited for. Told anew at
+  // the first diagnostic of each file.
+  bool diagnostics_wait = false;
   // Where markers and diagnostics are noted, when a caller asks (the
   // language server); nullptr for a plain translation.
   TranslationNotes* notes = nullptr;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "io/stream_io.h"
 #include "translate/fatal.h"
 
 namespace tagwrt {
@@ -86,20 +87,44 @@ std::string label_name(std::string_view prefix, std::uint16_t value, bool hex) {
   return std::string(prefix).append(digits_of(value, hex, digits));
 }
 
+namespace {
+
+// Writes "name(line): message" and its newline, after a newline where
+// first is set: through stdio, or where the stream may refuse a write,
+// whole through write_all, which waits for the room that stdio would not.
+void write_diagnostic(TranslationContext& context, bool first,
+                      std::string_view message, LineNumber line) {
+  std::FILE* out = context.diagnostics;
+  char number[24];
+  const int digits = std::snprintf(number, sizeof number, "(%llu): ",
+                                   static_cast<unsigned long long>(line));
+  const std::string_view parts[] = {
+      first ? "\n" : "", context.source_name,
+      std::string_view(number, static_cast<std::size_t>(digits)), message,
+      "\n"};
+  if (!context.diagnostics_wait) {
+    for (std::string_view part : parts) {
+      std::fwrite(part.data(), 1, part.size(), out);
+    }
+    return;
+  }
+  std::string text;
+  for (std::string_view part : parts) text.append(part);
+  write_all(out, text.data(), text.size());  // unchecked, as stdio's writes
+}
+
+}  // namespace
+
 void report_line_error(TranslationContext& context, std::string_view message,
                        LineNumber line) {
   std::FILE* out = context.diagnostics;
-  if (!(context.flags & ERROR_SEEN)) {
+  const bool first = !(context.flags & ERROR_SEEN);
+  if (first) {
     flush_output(context);
-    if (out != nullptr) std::fputc('\n', out);
+    context.diagnostics_wait = out != nullptr && may_refuse_writes(out);
     context.flags |= ERROR_SEEN;
   }
-  if (out != nullptr) {
-    std::fwrite(context.source_name.data(), 1, context.source_name.size(), out);
-    std::fprintf(out, "(%llu): ", static_cast<unsigned long long>(line));
-    std::fwrite(message.data(), 1, message.size(), out);
-    std::fputc('\n', out);
-  }
+  if (out != nullptr) write_diagnostic(context, first, message, line);
   ++context.error_count;
   if (context.notes != nullptr) {
     context.notes->diagnostics.push_back({.line = line, .message = message});
