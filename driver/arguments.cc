@@ -1,6 +1,7 @@
 #include "driver/arguments.h"
 
 #include "driver/command_word.h"
+#include "driver/write_guard.h"
 #include "io/file_identity.h"
 #include "translate/fatal.h"
 
@@ -18,11 +19,12 @@ bool ends_word(char ch) {
 // A piece at a time: getc for each byte took most of what a run over many
 // small files spent on its jobfile.
 bool read_piece(JobfileInput& jobfile) {
-  if (jobfile.stream == nullptr) return false;
+  if (jobfile.stream == nullptr || jobfile.ended) return false;
   const std::size_t got =
       std::fread(jobfile.piece.data(), 1, jobfile.piece.size(), jobfile.stream);
   jobfile.next = jobfile.piece.data();
   jobfile.end = jobfile.next + got;
+  jobfile.ended = got < jobfile.piece.size();
   return got != 0;
 }
 
@@ -32,15 +34,6 @@ WordEnd end_of_input(const JobfileInput& jobfile) {
   return failed ? WordEnd::READ_ERROR : WordEnd::END_OF_FILE;
 }
 
-std::FILE* open_stream(const char* argument) {
-  std::FILE* jobfile = std::fopen(argument + 1, "r");
-  if (jobfile != nullptr && inspect(jobfile).kind == FileKind::DIRECTORY) {
-    std::fclose(jobfile);
-    jobfile = nullptr;
-  }
-  if (jobfile == nullptr) fatal("\nCan't open jobfile: ", argument, "\n");
-  return jobfile;
-}
 
 void open_jobfile(ArgumentStream& stream, const char* argument) {
   // Allocated with the first jobfile; reserving again changes nothing.
@@ -51,9 +44,12 @@ void open_jobfile(ArgumentStream& stream, const char* argument) {
   if (copy != stream.copies.end()) {
     stream.jobfile = jobfile_input(copy->second);
   } else {
-    stream.jobfile = jobfile_input(open_stream(argument));
-    if (stream.read_files != nullptr) {
-      remember_file(*stream.read_files, stream.jobfile.stream);
+    FileFacts facts;
+    std::FILE* jobfile = open_jobfile_stream(argument + 1, facts);
+    if (jobfile == nullptr) fatal("\nCan't open jobfile: ", argument, "\n");
+    stream.jobfile = jobfile_input(jobfile);
+    if (stream.guard != nullptr && facts.kind == FileKind::REGULAR) {
+      remember_read(*stream.guard, facts.identity);
     }
   }
   stream.jobfile_open = true;
@@ -112,15 +108,25 @@ WordEnd read_word(JobfileInput& jobfile, std::string& word) {
   }
 }
 
+std::FILE* open_jobfile_stream(const char* name, FileFacts& facts) {
+  std::FILE* jobfile = std::fopen(name, "r");
+  if (jobfile == nullptr) {
+    // Windows opens no directory as a file: it is told by its name.
+    facts = inspect(name);
+    if (facts.kind != FileKind::DIRECTORY && facts.kind != FileKind::ABSENT) {
+      facts.kind = FileKind::UNKNOWN;
+    }
+    return nullptr;
+  }
+  facts = inspect(jobfile);
+  if (facts.kind != FileKind::DIRECTORY) return jobfile;
+  std::fclose(jobfile);
+  return nullptr;
+}
+
 void copy_jobfile(std::FILE* stream, JobfileCopy& copy) {
-  // A short piece is the end, or an error: a terminal gives more after
-  // Ctrl-D, and is not asked again.
-  char piece[4096];
-  std::size_t got;
-  do {
-    got = std::fread(piece, 1, sizeof piece, stream);
-    copy.bytes.append(piece, got);
-  } while (got == sizeof piece);
+  JobfileInput input = jobfile_input(stream);
+  while (read_piece(input)) copy.bytes.append(input.next, input.end);
   copy.read_error = std::ferror(stream) != 0;
 }
 

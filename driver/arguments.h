@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "driver/file_set.h"
+#include "io/file_identity.h"
 
 namespace tagwrt {
 
@@ -31,6 +31,9 @@ struct JobfileInput {
   const char* next = nullptr;  // the bytes on hand, of the copy or a piece
   const char* end = nullptr;
   std::array<char, 4096> piece;  // the last piece read from the stream
+  // A short piece is the end, or an error: a terminal would give more
+  // after Ctrl-D, and is not asked again.
+  bool ended = false;
 };
 
 // Words from the open stream, or from the copy.
@@ -47,6 +50,8 @@ inline JobfileInput jobfile_input(const JobfileCopy& copy) {
   return input;
 }
 
+struct WriteGuard;  // write_guard.h
+
 struct ArgumentStream {
   int count = 0;          // arguments left, as main got it: name included
   char** list = nullptr;  // at the argument last handed out
@@ -54,7 +59,7 @@ struct ArgumentStream {
   bool jobfile_open = false;
   const char* jobfile_argument = nullptr;  // its "@name", for messages
   std::string word;                        // the last word of a jobfile
-  FileSet* read_files = nullptr;  // where each opened jobfile is remembered
+  WriteGuard* guard = nullptr;  // where each opened jobfile is remembered
   // The jobfiles read once, by the command-line argument that names them.
   std::map<const char*, JobfileCopy> copies;
 };
@@ -69,6 +74,11 @@ enum class WordEnd {
 // 0x0D) is skipped, then bytes are taken up to white space, a byte of 0x80
 // or above, or the end. The byte that ends the word is consumed and dropped.
 WordEnd read_word(JobfileInput& jobfile, std::string& word);
+
+// Opens the jobfile of that name to read it, for the look-ahead and the
+// run alike: the stream, and facts of what it is; nullptr where it cannot
+// be opened or is a directory, which facts then says.
+std::FILE* open_jobfile_stream(const char* name, FileFacts& facts);
 
 // Reads the rest of stream into copy. Running out of memory is fatal.
 void copy_jobfile(std::FILE* stream, JobfileCopy& copy);

@@ -9,116 +9,117 @@
 namespace tagwrt {
 namespace {
 
-// Remembers the file name reaches in set; a name that could not be asked
-// after may reach any file.
-void note_file(const char* name, FileList& list, NamedFiles& named,
-               bool is_source) {
+// What the look-ahead is at: the guard it tells, and whether standard
+// input has been told of yet.
+struct LookAhead {
+  WriteGuard& guard;
+  bool standard_input_seen = false;
+};
+
+// Remembers the regular file that name reaches as a source (by that name)
+// or as a jobfile; a name that could not be asked after may reach any file.
+void note_file(LookAhead& look, const char* name, bool is_source) {
   const FileFacts facts = inspect(name);
-  if (facts.kind == FileKind::UNKNOWN) named.unknown = true;
+  if (facts.kind == FileKind::UNKNOWN) look.guard.unknown = true;
   if (facts.kind != FileKind::REGULAR) return;
-  add_file(list, facts.identity);
-  if (is_source) add_name(named.source_names, name);
+  if (is_source) {
+    name_source(look.guard, facts.identity, name);
+  } else {
+    name_jobfile(look.guard, facts.identity);
+  }
+}
+
+// Standard input as a source, told by its descriptor: a regular file there
+// is a named source like any other, which no destination's name reaches.
+void note_standard_input(LookAhead& look) {
+  if (look.standard_input_seen) return;
+  look.standard_input_seen = true;
+  const FileFacts facts = inspect(stdin);
+  if (facts.kind == FileKind::UNKNOWN) look.guard.unknown = true;
+  if (facts.kind == FileKind::REGULAR) {
+    name_source(look.guard, facts.identity, STANDARD_STREAM_NAME);
+  }
 }
 
 // The source of a file specification. The word is cut at its first comma
 // for as long as the file is asked after: a copy of a long word could take
 // the memory the run needs later.
-void note_source(char* word, const CommandWord& read, NamedFiles& named) {
-  if (is_standard_stream(read.name)) return;
+void note_source(LookAhead& look, char* word, const CommandWord& read) {
+  if (is_standard_stream(read.name)) {
+    note_standard_input(look);
+    return;
+  }
   char* comma = read.has_comma ? word + read.name.size() : nullptr;
   if (comma != nullptr) *comma = '\0';
-  note_file(word, named.sources, named, true);
+  note_file(look, word, true);
   if (comma != nullptr) *comma = ',';
 }
 
 // The words of a jobfile, as the argument stream will hand them out, up
-// to a nested jobfile, where the run will stop.
-void note_words(JobfileInput& input, std::string& word, NamedFiles& named) {
-  WordEnd end = WordEnd::MORE;
-  while (end == WordEnd::MORE) {
-    end = read_word(input, word);
-    if (end == WordEnd::READ_ERROR || word.empty()) continue;
-    const CommandWord read = read_command_word(word);
-    if (read.kind == WordKind::JOBFILE) {
-      note_file(word.c_str() + 1, named.jobfiles, named, false);
-      break;
+// to a nested jobfile, where the run will stop. False where the reading
+// failed before the end.
+bool note_words(LookAhead& look, JobfileInput& input, std::string& word) {
+  for (;;) {
+    const WordEnd end = read_word(input, word);
+    if (end == WordEnd::READ_ERROR) return false;
+    if (!word.empty()) {
+      const CommandWord read = read_command_word(word);
+      if (read.kind == WordKind::JOBFILE) {
+        note_file(look, word.c_str() + 1, false);
+        return true;
+      }
+      if (read.kind == WordKind::FILE_SPEC) note_source(look, word.data(), read);
     }
-    if (read.kind == WordKind::FILE_SPEC) note_source(word.data(), read, named);
+    if (end == WordEnd::END_OF_FILE) return true;
   }
 }
 
-void look_into_regular_jobfile(const char* name, std::string& word,
-                               NamedFiles& named) {
-  std::FILE* jobfile = std::fopen(name, "r");
-  if (jobfile == nullptr) return;
-  JobfileInput input = jobfile_input(jobfile);
-  note_words(input, word, named);
-  std::fclose(jobfile);
-}
-
-// A jobfile that may not give the same words twice is read whole now,
-// before any file is written; the run reads the copy.
-void copy_stream_jobfile(ArgumentStream& stream, const char* argument,
-                         NamedFiles& named) {
-  std::FILE* jobfile = std::fopen(argument + 1, "r");
+// A jobfile the look-ahead cannot read to its end may name anything.
+void look_into_jobfile(LookAhead& look, ArgumentStream& stream,
+                       const char* argument) {
+  FileFacts facts;
+  std::FILE* jobfile = open_jobfile_stream(argument + 1, facts);
   if (jobfile == nullptr) {
-    named.unknown = true;  // it may open for the run, unread by the guard
+    // A directory stops the run there; any other may be there by then.
+    if (facts.kind != FileKind::DIRECTORY) look.guard.unknown = true;
     return;
   }
-  const FileFacts facts = inspect(jobfile);
-  if (facts.kind == FileKind::DIRECTORY) {  // the run refuses it
-    std::fclose(jobfile);
-    return;
-  }
+  bool read_whole = true;
   if (facts.kind == FileKind::REGULAR) {
-    add_file(named.jobfiles, facts.identity);
-  } else if (facts.kind == FileKind::UNKNOWN) {
-    named.unknown = true;
+    name_jobfile(look.guard, facts.identity);
+    JobfileInput input = jobfile_input(jobfile);
+    read_whole = note_words(look, input, stream.word);
+  } else {
+    // Read once only: now, before any file is written; the run reads the
+    // copy.
+    if (facts.kind == FileKind::UNKNOWN) look.guard.unknown = true;
+    JobfileCopy& copy = stream.copies[argument];
+    copy_jobfile(jobfile, copy);
+    JobfileInput input = jobfile_input(copy);
+    read_whole = note_words(look, input, stream.word) && !copy.read_error;
   }
-  JobfileCopy& copy = stream.copies[argument];
-  copy_jobfile(jobfile, copy);
   std::fclose(jobfile);
-  JobfileInput input = jobfile_input(copy);
-  note_words(input, stream.word, named);
-}
-
-void look_into_jobfile(ArgumentStream& stream, const char* argument,
-                       NamedFiles& named) {
-  const char* name = argument + 1;
-  const FileFacts facts = inspect(name);
-  switch (facts.kind) {
-  case FileKind::REGULAR:
-    add_file(named.jobfiles, facts.identity);
-    look_into_regular_jobfile(name, stream.word, named);
-    break;
-  case FileKind::ABSENT:
-  case FileKind::DIRECTORY:  // the run says it cannot open either
-    break;
-  case FileKind::OTHER:
-  case FileKind::UNKNOWN:
-    copy_stream_jobfile(stream, argument, named);
-    break;
-  }
+  if (!read_whole) look.guard.unknown = true;
 }
 
 }  // namespace
 
-void collect_named_files(ArgumentStream& stream, NamedFiles& named) {
+void collect_named_files(ArgumentStream& stream, WriteGuard& guard) {
+  LookAhead look{guard};
   for (int i = 1; i < stream.count; ++i) {
     char* argument = stream.list[i];
     const CommandWord read = read_command_word(argument);
     switch (read.kind) {
     case WordKind::JOBFILE:
-      look_into_jobfile(stream, argument, named);
+      look_into_jobfile(look, stream, argument);
       break;
     case WordKind::FILE_SPEC:
-      note_source(argument, read, named);
+      note_source(look, argument, read);
       break;
     case WordKind::OPTION:
       break;
     }
   }
-  settle(named);
 }
 
 }  // namespace tagwrt

@@ -38,8 +38,10 @@ void write_console(std::string_view text) {
 
 // The opened source, or nullptr. A directory is no source: reading it
 // would only fail.
-std::FILE* open_source(const char* name, FileFacts& facts) {
-  std::FILE* source = is_standard_stream(name) ? stdin : std::fopen(name, "r");
+std::FILE* open_source(const Run& run, const char* name, FileFacts& facts) {
+  const bool standard = is_standard_stream(name);
+  if (standard && run.closed.input) return nullptr;
+  std::FILE* source = standard ? stdin : std::fopen(name, "r");
   if (source == nullptr) return nullptr;
   facts = inspect(source);
   if (facts.kind != FileKind::DIRECTORY) return source;
@@ -82,9 +84,11 @@ bool guard_destination(WriteGuard& guard, std::FILE* stream,
 // It is opened without being emptied, and emptied only once the guard
 // knows which file it is and lets it be written: a file refused keeps
 // every byte.
-std::FILE* open_destination(WriteGuard& guard, const FileSpec& spec,
+std::FILE* open_destination(Run& run, const FileSpec& spec,
                             const SourceKey& source, bool& regular) {
+  WriteGuard& guard = run.guard;
   const Route route = route_of(spec);
+  if (route == Route::STANDARD_OUTPUT && run.closed.output) return nullptr;
   std::FILE* stream = route == Route::STANDARD_OUTPUT
                           ? stdout
                           : open_unemptied(spec.destination);
@@ -136,20 +140,19 @@ void translate_file_spec(Run& run, char* argument) {
   // A file that is skipped was not translated: the run goes on, but it
   // must not end as if everything had been done.
   FileFacts facts;
-  std::FILE* source = open_source(spec.source, facts);
+  std::FILE* source = open_source(run, spec.source, facts);
   if (source == nullptr) {
     run.exit_status = 1;
     write_console("Can't open source\n");
     return;
   }
   // A source that cannot be told may be any file: it has no destination.
-  const SourceKey key = key_of_source(source, facts);
-  if (key.kind == SourceKind::FILE) remember_read(run.guard, key.file);
+  const SourceKey key = key_of_source(run.guard, source, facts);
   bool regular_destination = false;
   std::FILE* destination =
       facts.kind == FileKind::UNKNOWN
           ? nullptr
-          : open_destination(run.guard, spec, key, regular_destination);
+          : open_destination(run, spec, key, regular_destination);
   if (destination == nullptr) {
     if (source != stdin) std::fclose(source);
     run.exit_status = 1;
@@ -194,10 +197,10 @@ int run_command_line(Run& run, int argc, char** argv) {
   }
   run.arguments.count = argc;
   run.arguments.list = argv;
-  run.arguments.read_files = &run.guard.read;
-  collect_named_files(run.arguments, run.guard.named);
+  run.arguments.guard = &run.guard;
+  collect_named_files(run.arguments, run.guard);
   // Most named sources are translated into a file of their own.
-  expect_written(run.guard.written, run.guard.named.sources.files.size());
+  expect_destinations(run.guard);
   while (char* argument = next_argument(run.arguments)) {
     handle_argument(run, argument);
   }

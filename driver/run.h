@@ -10,6 +10,7 @@
 #include "driver/filespec.h"
 #include "driver/write_guard.h"
 #include "io/sink.h"
+#include "io/standard_streams.h"
 #include "io/source_window.h"
 #include "translate/context.h"
 
@@ -26,6 +27,8 @@ struct Run {
   // included; the window reads the same amounts itself, so it stays empty.
   std::array<char, WINDOW_SIZE> read_buffer;
   bool stdin_buffered = false;  // the buffer may go on stdin only once
+  // Held by the null device since the start: "." is no stream of the run's.
+  ClosedStreams closed;
   int exit_status = 0;          // 1 once a file had errors or was skipped
 };
 

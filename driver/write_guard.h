@@ -3,7 +3,10 @@
 // command line or a jobfile names as a jobfile; a file named as a source,
 // unless the destination is given by that very name (the translation is
 // then a later stage's source); and a file it has already written the
-// translation of another source into. What cannot be told is refused.
+// translation of another source into. What cannot be told is refused, and
+// where a named file could not be told, or a jobfile could not be read
+// whole before the run began, any file that holds bytes may be one of
+// them: then only a file this run wrote, or an empty one, is written.
 // Only regular files are guarded: a terminal, a pipe or /dev/null takes
 // any number of translations.
 #ifndef TAGWRT_DRIVER_WRITE_GUARD_H_
@@ -11,13 +14,9 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <string>
 #include <string_view>
-#include <vector>
 
-#include "driver/file_set.h"
-#include "driver/name_list.h"
-#include "driver/written_files.h"
+#include "driver/file_table.h"
 #include "io/file_identity.h"
 
 namespace tagwrt {
@@ -30,12 +29,9 @@ enum class SourceKind {
 
 struct SourceKey {
   SourceKind kind = SourceKind::OTHER;
-  FileIdentity file;  // for FILE only
+  FileIdentity file;        // for FILE only
+  std::uint32_t number = 0;  // the same number, the same source
 };
-
-// The bit of a reference that says the source is not a named one.
-inline constexpr std::uint32_t UNNAMED_SOURCE = 1u
-                                                << (SOURCE_REFERENCE_BITS - 1);
 
 // How the destination was chosen.
 enum class Route {
@@ -44,31 +40,10 @@ enum class Route {
   STANDARD_OUTPUT,  // "."
 };
 
-// What the look-ahead found the whole command line to name, before the
-// run acts on its first word.
-struct NamedFiles {
-  FileList sources;   // existing regular files named as sources
-  FileList jobfiles;  // existing regular files named as jobfiles
-  // The names those sources are named by, as written.
-  NameList source_names;
-  bool unknown = false;  // a named file that could not be identified
-};
-
-// Sorts what the look-ahead gathered, once, before it is asked.
-void settle(NamedFiles& named);
-
 struct WriteGuard {
-  // The files opened so far, sources and jobfiles: a mark beside each named
-  // source, which most sources are, and the others in a set.
-  std::vector<bool> named_read;  // by place in named.sources
-  FileSet read;
-  NamedFiles named;
-  WrittenFiles written;
-  // The sources written from that are not named sources as they are (a
-  // stream, a file the look-ahead did not name): Written::source is the
-  // place of a source in named.sources, or UNNAMED_SOURCE and its place
-  // here.
-  std::vector<SourceKey> unnamed_sources;
+  FileTable files;       // everything known of each regular file
+  bool unknown = false;  // a named file or a jobfile the look-ahead missed
+  std::uint32_t sources = 0;  // the numbers handed out so far
 };
 
 // The destination asked about: the regular file it reaches, and the name
@@ -78,19 +53,28 @@ struct Destination {
   std::string_view name;
 };
 
-// Remembers that the run opened the regular file to read it. Running out
-// of memory for it is fatal.
-void remember_read(WriteGuard& guard, const FileIdentity& file);
+// What the look-ahead finds: a source the command line names by name, and
+// a file it names as a jobfile. Running out of memory for it is fatal.
+void name_source(WriteGuard& guard, const FileIdentity& file,
+                 std::string_view name);
+void name_jobfile(WriteGuard& guard, const FileIdentity& file);
 
-// True when the run has opened the regular file to read it.
-bool was_read(const WriteGuard& guard, const FileIdentity& file);
+// Makes room for a destination of each file known so far, at once.
+void expect_destinations(WriteGuard& guard);
 
-// Which source the opened stream is, from what it is.
-SourceKey key_of_source(std::FILE* source, const FileFacts& facts);
+// Remembers that the run opened the regular file to read it; the number
+// of the file as a source. Running out of memory for it, or more than
+// 2^28 sources, is fatal.
+std::uint32_t remember_read(WriteGuard& guard, const FileIdentity& file);
+
+// Which source the opened stream is, from what it is; a regular file is
+// remembered as read.
+SourceKey key_of_source(WriteGuard& guard, std::FILE* source,
+                        const FileFacts& facts);
 
 // True when the translation of source may go into the regular file, by
 // the route.
-bool may_write(const WriteGuard& guard, const Destination& destination,
+bool may_write(WriteGuard& guard, const Destination& destination,
                const SourceKey& source, Route route);
 
 // Remembers that the translation of source goes into the regular file.

@@ -47,20 +47,33 @@ void name_target(WriteGuard& guard, Named named) {
   case NOT_NAMED:
     break;
   case SOURCE_BY_ANOTHER_NAME:
-    add_file(guard.named.sources, TARGET);
-    add_name(guard.named.source_names, "b.src");
+    name_source(guard, TARGET, "b.src");
     break;
   case SOURCE_BY_THE_SAME_NAME:
-    add_file(guard.named.sources, TARGET);
-    add_name(guard.named.source_names, "out.asm");
+    name_source(guard, TARGET, "out.asm");
     break;
   case JOBFILE:
-    add_file(guard.named.jobfiles, TARGET);
+    name_jobfile(guard, TARGET);
     break;
   case SOMETHING_UNKNOWN:
-    guard.named.unknown = true;
+    guard.unknown = true;
     break;
   }
+}
+
+// The key the run gives a source as it opens it: a file is remembered as
+// read, standard input is one source, any other stream a new one.
+SourceKey opened(WriteGuard& guard, const SourceKey& source) {
+  switch (source.kind) {
+  case SourceKind::FILE:
+    return key_of_source(guard, nullptr,
+                         FileFacts{FileKind::REGULAR, source.file, 1});
+  case SourceKind::STANDARD_INPUT:
+    return key_of_source(guard, stdin, FileFacts{FileKind::OTHER, {}, 0});
+  case SourceKind::OTHER:
+    break;
+  }
+  return key_of_source(guard, nullptr, FileFacts{FileKind::OTHER, {}, 0});
 }
 
 constexpr Route ROUTES[] = {Route::DERIVED_NAME, Route::GIVEN_NAME,
@@ -190,28 +203,33 @@ TEST(WriteGuard, EveryRouteAgainstEverythingKnownOfTheFile) {
       WriteGuard guard;
       name_target(guard, c.named);
       if (sources_named) {
-        add_file(guard.named.sources, B.file);
-        add_file(guard.named.sources, A.file);
+        name_source(guard, B.file, "b.src");
+        name_source(guard, A.file, "a.src");
       }
-      settle(guard.named);
       if (c.read) remember_read(guard, TARGET);
       for (const Earlier& earlier : c.written) {
-        remember_written(guard, TARGET, earlier.source, earlier.route);
+        remember_written(guard, TARGET, opened(guard, earlier.source),
+                         earlier.route);
       }
+      const SourceKey source = opened(guard, c.source);
       const FileFacts file{FileKind::REGULAR, TARGET, c.size};
       for (std::size_t r = 0; r < std::size(ROUTES); ++r) {
         const Destination destination{
             file, ROUTES[r] == Route::STANDARD_OUTPUT ? "" : "out.asm"};
-        EXPECT_EQ(c.may[r], may_write(guard, destination, c.source, ROUTES[r]))
+        EXPECT_EQ(c.may[r], may_write(guard, destination, source, ROUTES[r]))
             << c.what << ", route " << r << (sources_named ? ", named" : "");
       }
       // What the guard knows of one file says nothing of another, unless
       // what it knows is that it cannot tell.
-      const FileFacts other{FileKind::REGULAR, {0, 1, 8}, 1};
-      for (Route route : ROUTES) {
-        EXPECT_EQ(c.named != SOMETHING_UNKNOWN,
-                  may_write(guard, {other, "out.asm"}, c.source, route))
-            << c.what;
+      for (const FileIdentity& id :
+           {FileIdentity{0, 1, 8}, FileIdentity{1, 1, 7},
+            FileIdentity{0, (std::uint64_t{1} << 32) | 1, 7}}) {
+        const FileFacts other{FileKind::REGULAR, id, 1};
+        for (Route route : ROUTES) {
+          EXPECT_EQ(c.named != SOMETHING_UNKNOWN,
+                    may_write(guard, {other, "out.asm"}, source, route))
+              << c.what;
+        }
       }
     }
   }
