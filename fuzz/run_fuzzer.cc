@@ -11,10 +11,17 @@
 //
 // The input is read a byte at a time, each byte a piece of a word from
 // TOKENS; the byte 0xFF moves on to the next of the command line, j.job
-// and k.job. A run that ends early ends in this fatal(), which throws
-// instead of ending the process; the streams the run left open are closed
-// here.
+// and k.job, and after them two bytes may ask for a fault: the k-th of the
+// run's opens, stats and reads of files fails, with one of a few errors.
+// A run that ends early ends in this fatal(), which throws instead of
+// ending the process; the streams the run left open are closed here.
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
 
 #include <cstdint>
 #include <cstdio>
@@ -52,21 +59,35 @@ constexpr std::string_view TOKENS[] = {
 const std::string SOURCE_A = "^1: nop\n\tjmp <1\n\t\\^2\n";
 const std::string SOURCE_B = "\tjmp >3\n^3: ret\n";
 
+// The call of the run that fails, as the input asks.
+struct Fault {
+  unsigned call = 0;  // from 1; 0: none
+  int error = 0;
+};
+
+constexpr int FAULT_ERRORS[] = {EIO, EACCES, EMFILE, ENOENT, ENOMEM};
+
 struct Words {
   std::vector<std::string> command_line;
   std::string j_job, k_job;  // the jobfiles' text
+  Fault fault;
 };
 
 Words words_of(const std::uint8_t* data, std::size_t size) {
   Words words;
   std::string segments[3];
   int segment = 0;
-  for (std::size_t i = 0; i < size; ++i) {
+  std::size_t i = 0;
+  for (; i < size; ++i) {
     if (data[i] == 0xFF) {
       if (++segment == 3) break;
       continue;
     }
     segments[segment] += TOKENS[data[i] % std::size(TOKENS)];
+  }
+  if (i + 2 < size) {
+    words.fault.call = data[i + 1];
+    words.fault.error = FAULT_ERRORS[data[i + 2] % std::size(FAULT_ERRORS)];
   }
   std::string word;
   for (char ch : segments[0] + " ") {
@@ -213,6 +234,26 @@ Outcome outcome_of(const std::string& console) {
   return outcome;
 }
 
+// The fault of the run under way, counted down at each call of the run.
+struct Faults {
+  bool armed = false;  // only the run's calls count, not the fuzzer's
+  unsigned left = 0;   // calls until the one that fails
+  int error = 0;
+};
+Faults faults;
+
+bool fails_now() {
+  if (!faults.armed || faults.left == 0 || --faults.left != 0) return false;
+  errno = faults.error;
+  return true;
+}
+
+// The C library's own function of that name.
+template <typename Function>
+Function next_of(const char* name) {
+  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
 // Closes what a run that ended early left open.
 void close_left_open(tagwrt::Run& run) {
   if (tagwrt::writer_running(run.sink.writer)) {
@@ -240,12 +281,14 @@ int run_words(const Words& words, std::string& console) {
   stderr = open_memstream(&text, &size);
   auto run = std::make_unique<tagwrt::Run>();
   int status = 1;
+  faults = {true, words.fault.call, words.fault.error};
   try {
     status = tagwrt::run_command_line(*run, static_cast<int>(argv.size()) - 1,
                                       argv.data());
   } catch (const RunEnded&) {
     close_left_open(*run);
   }
+  faults.armed = false;
   std::fclose(stderr);
   stderr = real_stderr;
   console.assign(text, size);
@@ -289,6 +332,57 @@ fs::path folder;
 void remove_folder() { fs::remove_all(folder); }
 
 }  // namespace
+
+// The calls by which the run opens, asks after and reads its files, made
+// to fail where the input asks: the fuzzer's own, here, take the place of
+// the C library's, which they call on.
+extern "C" int open(const char* path, int flags, ...) {
+  mode_t mode = 0;
+  if (flags & O_CREAT) {
+    std::va_list rest;
+    va_start(rest, flags);
+    mode = va_arg(rest, mode_t);
+    va_end(rest);
+  }
+  if (fails_now()) return -1;
+  static const auto real = next_of<int (*)(const char*, int, ...)>("open");
+  return real(path, flags, mode);
+}
+
+extern "C" FILE* fopen(const char* path, const char* mode) {
+  if (fails_now()) return nullptr;
+  static const auto real = next_of<FILE* (*)(const char*, const char*)>("fopen");
+  return real(path, mode);
+}
+
+extern "C" ssize_t read(int descriptor, void* into, std::size_t size) {
+  if (fails_now()) return -1;
+  static const auto real = next_of<ssize_t (*)(int, void*, std::size_t)>("read");
+  return real(descriptor, into, size);
+}
+
+extern "C" std::size_t fread(void* into, std::size_t size, std::size_t count,
+                             FILE* stream) {
+  if (fails_now()) {
+    stream->_flags |= _IO_ERR_SEEN;
+    return 0;
+  }
+  static const auto real =
+      next_of<std::size_t (*)(void*, std::size_t, std::size_t, FILE*)>("fread");
+  return real(into, size, count, stream);
+}
+
+extern "C" int stat(const char* path, struct stat* info) {
+  if (fails_now()) return -1;
+  static const auto real = next_of<int (*)(const char*, struct stat*)>("stat");
+  return real(path, info);
+}
+
+extern "C" int fstat(int descriptor, struct stat* info) {
+  if (fails_now()) return -1;
+  static const auto real = next_of<int (*)(int, struct stat*)>("fstat");
+  return real(descriptor, info);
+}
 
 // The run ends here instead of ending the process.
 [[noreturn]] void tagwrt::fatal(std::string_view text,
