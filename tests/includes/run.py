@@ -5,7 +5,9 @@ main.src does .include "util.s", each built with CMake (tagwrt_translate
 with PREFIX_PER_SOURCE, from the installed package), with Make and with
 Meson. Each source is translated in a run of its own, so only a prefix of
 its own keeps main's labels from util's. Every program must assemble and
-count down from 3, twice.
+count down from 3, twice: also when a first build crashed half way
+through a translation (make, ninja and all killed at once), leaving what
+the translation had written, and the build is run again.
 
 usage: run.py --tagwrt PATH --build-dir DIR
 
@@ -53,6 +55,49 @@ def with_meson(project, prefix, tagwrt_dir):
 
 ROUTES = {"cmake": with_cmake, "make": with_make, "meson": with_meson}
 
+# A tagwrt that writes a piece of its destination (after the comma of its
+# last argument), then ends the whole build at once, its own process group
+# and the session's, as a power cut would: nothing gets to clean up.
+CRASHER = """#!/bin/sh
+for last; do :; done
+printf 'partial\\n' > "${last#*,}"
+kill -9 -"$TAGWRT_CRASH_SESSION" 0 $$
+"""
+
+
+def after_a_crash(build, project, prefix, tagwrt_dir):
+    """The build once with a tagwrt that crashes it half way, then again
+    with the real one: the program, which the crash's piece of a
+    translation must not have become part of."""
+    tools = [os.path.join(tagwrt_dir, "tagwrt"), os.path.join(prefix, "bin", "tagwrt")]
+    kept = project + ".tools"
+    os.mkdir(kept)
+    for n, tool in enumerate(tools):
+        shutil.copy2(tool, os.path.join(kept, str(n)))
+        os.remove(tool)
+        with open(tool, "w") as f:
+            f.write(CRASHER)
+        os.chmod(tool, 0o755)
+    try:
+        subprocess.run([sys.executable, "-c", CRASH_BUILD, project, prefix, tagwrt_dir,
+                        build.__name__], cwd=project, start_new_session=True,
+                       capture_output=True, timeout=120)
+    finally:
+        for n, tool in enumerate(tools):
+            os.replace(os.path.join(kept, str(n)), tool)
+        os.rmdir(kept)
+    return build(project, prefix, tagwrt_dir)
+
+
+# Runs one route's build in the session of its own that the crash ends.
+CRASH_BUILD = """
+import os, sys
+sys.path.insert(0, %r)
+import run
+os.environ["TAGWRT_CRASH_SESSION"] = str(os.getpid())
+run.ROUTES[sys.argv[4][len("with_"):]](*sys.argv[1:4])
+""" % HERE
+
 
 def main():
     parser = argparse.ArgumentParser()
@@ -73,15 +118,20 @@ def main():
         run(["cmake", "--install", build_dir, "--prefix", prefix], folder)
         for assembler in ("nasm", "gas"):
             for route, build in ROUTES.items():
-                project = os.path.join(folder, "%s_%s" % (assembler, route))
-                shutil.copytree(os.path.join(HERE, assembler), project)
-                got = run([build(project, prefix, tagwrt_dir)], project)
-                if got != WANT:
-                    failures.append("%s with %s printed %r" % (assembler, route, got))
+                for crash in (False, True):
+                    project = os.path.join(folder, "%s_%s%s" % (
+                        assembler, route, "_crashed" if crash else ""))
+                    shutil.copytree(os.path.join(HERE, assembler), project)
+                    made = (after_a_crash if crash else
+                            lambda *a: a[0](*a[1:]))(build, project, prefix, tagwrt_dir)
+                    got = run([made], project)
+                    if got != WANT:
+                        failures.append("%s with %s%s printed %r" % (
+                            assembler, route, " after a crash" if crash else "", got))
         run(["cmake", "--build", build_dir, "--target", "uninstall"], folder)
     for failure in failures:
         print("FAIL " + failure)
-    print("%d passed, %d failed" % (2 * len(ROUTES) - len(failures), len(failures)))
+    print("%d passed, %d failed" % (4 * len(ROUTES) - len(failures), len(failures)))
     return 1 if failures else 0
 
 
