@@ -34,7 +34,6 @@ WordEnd end_of_input(const JobfileInput& jobfile) {
   return failed ? WordEnd::READ_ERROR : WordEnd::END_OF_FILE;
 }
 
-
 void open_jobfile(ArgumentStream& stream, const char* argument) {
   // Allocated with the first jobfile; reserving again changes nothing.
   set_out_of_memory_text("\nNo room for jobfile buffer\n");

@@ -14,7 +14,8 @@ namespace {
 constexpr std::uint64_t HIGH_BIT = std::uint64_t{1} << 63;
 
 // The words of the entries the table gives for file, in order.
-std::vector<std::uint32_t> words_of(FileTable& table, const FileIdentity& file) {
+std::vector<std::uint32_t> words_of(FileTable& table,
+                                    const FileIdentity& file) {
   std::vector<std::uint32_t> words;
   FileEntries entries = entries_of(table, file);
   while (const FileEntry* entry = next_entry(entries)) {

@@ -68,7 +68,8 @@ bool note_words(LookAhead& look, JobfileInput& input, std::string& word) {
         note_file(look, word.c_str() + 1, false);
         return true;
       }
-      if (read.kind == WordKind::FILE_SPEC) note_source(look, word.data(), read);
+      if (read.kind == WordKind::FILE_SPEC)
+        note_source(look, word.data(), read);
     }
     if (end == WordEnd::END_OF_FILE) return true;
   }

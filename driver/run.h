@@ -10,8 +10,8 @@
 #include "driver/filespec.h"
 #include "driver/write_guard.h"
 #include "io/sink.h"
-#include "io/standard_streams.h"
 #include "io/source_window.h"
+#include "io/standard_streams.h"
 #include "translate/context.h"
 
 namespace tagwrt {
@@ -29,7 +29,7 @@ struct Run {
   bool stdin_buffered = false;  // the buffer may go on stdin only once
   // Held by the null device since the start: "." is no stream of the run's.
   ClosedStreams closed;
-  int exit_status = 0;          // 1 once a file had errors or was skipped
+  int exit_status = 0;  // 1 once a file had errors or was skipped
 };
 
 // Runs the whole command line and returns the exit status. Standard input

@@ -29,7 +29,7 @@ enum class SourceKind {
 
 struct SourceKey {
   SourceKind kind = SourceKind::OTHER;
-  FileIdentity file;        // for FILE only
+  FileIdentity file;         // for FILE only
   std::uint32_t number = 0;  // the same number, the same source
 };
 
@@ -41,8 +41,8 @@ enum class Route {
 };
 
 struct WriteGuard {
-  FileTable files;       // everything known of each regular file
-  bool unknown = false;  // a named file or a jobfile the look-ahead missed
+  FileTable files;            // everything known of each regular file
+  bool unknown = false;       // a named file or a jobfile the look-ahead missed
   std::uint32_t sources = 0;  // the numbers handed out so far
 };
 

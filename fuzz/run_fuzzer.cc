@@ -22,7 +22,6 @@
 
 #include <cerrno>
 #include <cstdarg>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -351,13 +350,15 @@ extern "C" int open(const char* path, int flags, ...) {
 
 extern "C" FILE* fopen(const char* path, const char* mode) {
   if (fails_now()) return nullptr;
-  static const auto real = next_of<FILE* (*)(const char*, const char*)>("fopen");
+  static const auto real =
+      next_of<FILE* (*)(const char*, const char*)>("fopen");
   return real(path, mode);
 }
 
 extern "C" ssize_t read(int descriptor, void* into, std::size_t size) {
   if (fails_now()) return -1;
-  static const auto real = next_of<ssize_t (*)(int, void*, std::size_t)>("read");
+  static const auto real =
+      next_of<ssize_t (*)(int, void*, std::size_t)>("read");
   return real(descriptor, into, size);
 }
 

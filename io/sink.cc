@@ -24,15 +24,15 @@ bool went_well(Sink& sink, bool well) {
 // A write of the translation's own thread.
 bool write_now(Sink& sink, const char* bytes, std::size_t size) {
   if (sink.failed) return false;
-  return went_well(sink, sink.stream == nullptr ||
-                             write_all(sink.stream, bytes, size));
+  return went_well(
+      sink, sink.stream == nullptr || write_all(sink.stream, bytes, size));
 }
 
 // Waits until everything handed on is written.
 bool settle(Sink& sink) {
   if (sink.failed) return false;
-  return went_well(sink, !writer_running(sink.writer) ||
-                             wait_until_idle(*sink.writer));
+  return went_well(
+      sink, !writer_running(sink.writer) || wait_until_idle(*sink.writer));
 }
 
 // Hands everything gathered on, to the writer or straight to the stream,

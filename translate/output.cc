@@ -96,8 +96,8 @@ void write_diagnostic(TranslationContext& context, bool first,
                       std::string_view message, LineNumber line) {
   std::FILE* out = context.diagnostics;
   char number[24];
-  const int digits = std::snprintf(number, sizeof number, "(%llu): ",
-                                   static_cast<unsigned long long>(line));
+  const int digits = std::snprintf(
+      number, sizeof number, "(%llu): ", static_cast<unsigned long long>(line));
   const std::string_view parts[] = {
       first ? "\n" : "", context.source_name,
       std::string_view(number, static_cast<std::size_t>(digits)), message,

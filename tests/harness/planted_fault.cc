@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
   } else if (std::strcmp(mode, "race") == 0) {
     answer = race();
   } else {
-    std::fprintf(stderr, "usage: planted_fault read-past-a-block|overflow|race\n");
+    std::fprintf(stderr,
+                 "usage: planted_fault read-past-a-block|overflow|race\n");
     return 2;
   }
   std::printf("%d\n", answer);
