@@ -271,7 +271,10 @@ def main():
     for case in load_cases(options.cases, command if limits_work else None):
         if options.k not in case.name:
             continue
+        # A wrapper (Valgrind, an emulator) would meet the closed
+        # descriptors first, not the tool.
         if (case.address_space_limit and not limits_work) or \
+                (case.closed and options.wrap) or \
                 options.platform not in case.platforms:
             skipped += 1
             continue
