@@ -7,14 +7,21 @@
 //  - bit 0 set: the rest is the text of a document, and the marker at
 //    every byte of every line is asked about in both encodings. A
 //    definition is a "^" of the same label, and every reference and
-//    highlight has that label.
+//    highlight has that label; every inlay hint stands after a reference
+//    and names the line of its definition, every code lens is on a
+//    definition, and the outline and the folding ranges are made. Where
+//    bit 1 is set too, a piece of the text is replaced by another, and
+//    the lines found again around it are those of the new text whole.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "fuzz/invariant.h"
+#include "lsp/diagnostics.h"
 #include "lsp/document.h"
+#include "lsp/hints.h"
 #include "lsp/json.h"
+#include "lsp/outline.h"
 #include "lsp/queries.h"
 #include "lsp/ranges.h"
 #include "lsp/server.h"
@@ -62,43 +69,71 @@ void serve(const std::uint8_t* data, std::size_t size) {
   check_output(server.output);
 }
 
+// The marker a Position points at.
+const tagwrt::MarkerSite* site_at_position(const tagwrt::Document& document,
+                                           const Json& position,
+                                           tagwrt::Encoding encoding) {
+  return tagwrt::site_at(
+      document,
+      tagwrt::offset_at(document, position["line"].get<std::uint32_t>(),
+                        position["character"].get<std::uint32_t>(), encoding));
+}
+
 // The label of the marker a Location or a range's start points at.
 std::uint16_t label_at(const tagwrt::Document& document, const Json& range,
                        tagwrt::Encoding encoding, char* marker = nullptr) {
-  const Json& start = range["start"];
   const tagwrt::MarkerSite* site =
-      tagwrt::site_at(document, start["line"].get<std::uint32_t>(),
-                      start["character"].get<std::uint32_t>(), encoding);
+      site_at_position(document, range["start"], encoding);
   if (site == nullptr) fail("an answer points at no marker");
   if (marker != nullptr) *marker = site->marker;
   return site->label;
 }
 
-void ask_everywhere(const std::uint8_t* data, std::size_t size) {
-  tagwrt::Document document;
-  tagwrt::set_text(
-      document, std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
+void check_hints(const tagwrt::Document& document, tagwrt::Encoding encoding) {
+  for (const Json& hint :
+       tagwrt::inlay_hints_in(document, 0, document.text.size(), encoding)) {
+    const tagwrt::MarkerSite* site =
+        site_at_position(document, hint["position"], encoding);
+    if (site == nullptr || site->marker == '^') {
+      fail("an inlay hint after no reference");
+    }
+    const tagwrt::MarkerSite* definition =
+        tagwrt::definition_of(document, *site);
+    const std::string line =
+        std::to_string(tagwrt::place_of(document, definition->offset).line + 1);
+    if (!hint["label"].get<std::string>().ends_with(line)) {
+      fail("an inlay hint names another line than the definition's");
+    }
+  }
+  for (const Json& lens : tagwrt::code_lenses_of(document, encoding)) {
+    char marker = 0;
+    label_at(document, lens["range"], encoding, &marker);
+    if (marker != '^') fail("a code lens on no definition");
+  }
+  tagwrt::symbols_of(document, encoding);
+  tagwrt::folding_ranges_of(document);
+}
+
+void ask_everywhere(const tagwrt::Document& document) {
   for (tagwrt::Encoding encoding :
        {tagwrt::Encoding::UTF8, tagwrt::Encoding::UTF16}) {
-    tagwrt::diagnostics_of(document, encoding);
+    tagwrt::diagnostics_of(document, "u", encoding);
+    check_hints(document, encoding);
     for (const tagwrt::MarkerSite& site : document.notes.sites) {
-      const auto line = static_cast<std::uint32_t>(site.line - 1);
-      const std::string_view text = tagwrt::line_text(document, line);
-      for (std::size_t byte : {site.column, site.column + 1}) {
-        const tagwrt::Spot spot{document, "u", line,
-                                tagwrt::units_before(text, byte, encoding),
-                                encoding};
+      for (std::size_t byte : {site.offset, site.offset + 1, site.offset + 2}) {
+        const tagwrt::Spot spot{document, "u", byte, encoding};
         const Json definition = tagwrt::definition_at(spot);
         char marker = 0;
         if (!definition.is_null() &&
             (label_at(document, definition["range"], encoding, &marker) !=
-                 site.label ||
+                 tagwrt::site_at(document, byte)->label ||
              marker != '^')) {
           fail("a definition of another label");
         }
         const Json references = tagwrt::references_at(spot, true);
         const Json highlights = tagwrt::highlights_at(spot);
-        if (references.is_null() != (site.label == 0)) {
+        const std::uint16_t label = tagwrt::site_at(document, byte)->label;
+        if (references.is_null() != (label == 0)) {
           fail("references where no label is, or none where one is");
         }
         if (references.is_null()) continue;
@@ -106,7 +141,7 @@ void ask_everywhere(const std::uint8_t* data, std::size_t size) {
           fail("references and highlights differ");
         }
         for (const Json& reference : references) {
-          if (label_at(document, reference["range"], encoding) != site.label) {
+          if (label_at(document, reference["range"], encoding) != label) {
             fail("a reference of another label");
           }
         }
@@ -116,13 +151,37 @@ void ask_everywhere(const std::uint8_t* data, std::size_t size) {
   }
 }
 
+// The rest of the input: two bytes for where the piece replaced starts and
+// ends, the new text after them.
+void edit(tagwrt::Document& document, std::string_view rest) {
+  if (rest.size() < 2) return;
+  const std::size_t size = document.text.size() + 1;
+  std::size_t first = static_cast<unsigned char>(rest[0]) * size / 256;
+  std::size_t last = static_cast<unsigned char>(rest[1]) * size / 256;
+  if (last < first) std::swap(first, last);
+  tagwrt::replace_bytes(document, first, last, rest.substr(2));
+  tagwrt::translate_document(document);
+  tagwrt::Document whole;
+  tagwrt::set_text(whole, document.text);
+  if (whole.line_starts != document.line_starts ||
+      whole.translation_starts != document.translation_starts) {
+    fail("the lines after an edit are not those of the new text");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   if (size == 0) return 0;
   if (data[0] & 1) {
-    ask_everywhere(data, size);
+    const std::string_view rest(reinterpret_cast<const char*>(data) + 1,
+                                size - 1);
+    const std::size_t split = data[0] & 2 ? rest.size() / 2 : rest.size();
+    tagwrt::Document document;
+    tagwrt::set_text(document, std::string(rest.substr(0, split)));
+    if (data[0] & 2) edit(document, rest.substr(split));
+    ask_everywhere(document);
   } else {
     serve(data, size);
   }

@@ -7,7 +7,8 @@ namespace tagwrt {
 
 void open_window(SourceWindow& window, std::FILE* stream, bool regular) {
   window.stream = stream;
-  window.next = window.bytes.data();
+  window.next = window.start = window.bytes.data();
+  window.before = 0;
   window.left = 0;
   window.may_wait = !regular;
   window.ended = stream == stdin && window.stdin_ended;
@@ -19,7 +20,8 @@ void open_window(SourceWindow& window, std::FILE* stream) {
 
 void open_window_on_text(SourceWindow& window, std::string_view text) {
   window.stream = nullptr;
-  window.next = text.data();
+  window.next = window.start = text.data();
+  window.before = 0;
   window.left = text.size();
   window.may_wait = false;
   window.ended = true;
@@ -30,7 +32,8 @@ Fill fill_window(SourceWindow& window) {
   const long count =
       read_some(window.stream, window.bytes.data(), window.fill_size);
   if (count > 0) {
-    window.next = window.bytes.data();
+    window.before += static_cast<std::uint64_t>(window.next - window.start);
+    window.next = window.start = window.bytes.data();
     window.left = static_cast<std::size_t>(count);
     return Fill::MORE;
   }

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 
@@ -34,6 +35,8 @@ struct SourceWindow {
   // read again in the same run.
   bool stdin_ended = false;
   std::size_t fill_size = WINDOW_SIZE;  // tests read in smaller pieces
+  const char* start = nullptr;          // of the bytes of the last fill
+  std::uint64_t before = 0;             // bytes of the source before start
   std::array<char, WINDOW_SIZE>
       bytes;  // not cleared: only filled bytes are read
 };
@@ -55,6 +58,13 @@ void open_window_on_text(SourceWindow& window, std::string_view text);
 
 // Refills an empty window. After END or FAILED every fill gives END.
 Fill fill_window(SourceWindow& window);
+
+// Where in the whole source the byte at pointer, one of those on hand,
+// stands.
+inline std::uint64_t source_offset(const SourceWindow& window,
+                                   const char* pointer) {
+  return window.before + static_cast<std::uint64_t>(pointer - window.start);
+}
 
 inline std::string_view window_bytes(const SourceWindow& window) {
   return {window.next, window.left};

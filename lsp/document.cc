@@ -1,5 +1,7 @@
 #include "lsp/document.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 
@@ -11,22 +13,72 @@
 namespace tagwrt {
 namespace {
 
-void find_line_starts(Document& document) {
-  document.line_starts.assign(1, 0);
-  const std::string& text = document.text;
-  for (std::size_t at = 0;;) {
-    const void* newline = std::memchr(text.data() + at, '\n', text.size() - at);
-    if (newline == nullptr) break;
-    at = static_cast<std::size_t>(static_cast<const char*>(newline) -
-                                  text.data()) +
-         1;
-    document.line_starts.push_back(at);
+constexpr std::uint64_t EACH = 0x0101010101010101u;
+constexpr std::uint64_t HIGH = 0x8080808080808080u;
+constexpr std::uint64_t LOW7 = 0x7F7F7F7F7F7F7F7Fu;
+
+// Bit 7 of each byte of x that is a line feed or a carriage return: the
+// test for a zero byte of x ^ byte, which carries into no other byte.
+std::uint64_t line_ends_in(std::uint64_t x) {
+  const std::uint64_t lf = x ^ ('\n' * EACH);
+  const std::uint64_t cr = x ^ ('\r' * EACH);
+  return (~(((lf & LOW7) + LOW7) | lf) | ~(((cr & LOW7) + LOW7) | cr)) & HIGH;
+}
+
+// Adds the start of the line after the line end at text[at], if it ends a
+// line there: a CR right before an LF does not.
+void note_line_end(std::string_view text, std::size_t at,
+                   std::vector<std::uint32_t>& starts) {
+  if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') return;
+  starts.push_back(static_cast<std::uint32_t>(at + 1));
+}
+
+// The starts of the lines that begin in text(from, to], as the client
+// counts lines, added to starts: eight bytes a step.
+void find_line_starts(std::string_view text, std::size_t from, std::size_t to,
+                      std::vector<std::uint32_t>& starts) {
+  std::size_t at = from;
+  for (; to - at >= 8; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, 8);
+    std::uint64_t ends = line_ends_in(word);
+    while (ends != 0) {
+      const int bit = std::endian::native == std::endian::little
+                          ? std::countr_zero(ends)
+                          : 63 - std::countl_zero(ends);
+      // Bytes in memory order: on a big-endian processor the first is the
+      // highest, so the last found comes first.
+      const std::size_t byte = std::endian::native == std::endian::little
+                                   ? static_cast<std::size_t>(bit / 8)
+                                   : static_cast<std::size_t>(7 - bit / 8);
+      note_line_end(text, at + byte, starts);
+      ends &= ~(std::uint64_t{0x80} << (bit & ~7));
+    }
+  }
+  for (; at < to; ++at) {
+    if (text[at] == '\n' || text[at] == '\r') note_line_end(text, at, starts);
   }
 }
 
-// The translation of the text, kept for its notes only: nothing is
-// written, and the diagnostics are noted, not printed.
-void translate(Document& document) {
+// The translation's lines where some line of the client's ends in a CR
+// alone, else none.
+void find_translation_lines(Document& document) {
+  document.translation_starts.clear();
+  const std::string& text = document.text;
+  bool lone_cr = false;
+  for (const std::uint32_t start : document.line_starts) {
+    if (start > 0 && text[start - 1] == '\r') lone_cr = true;
+  }
+  if (!lone_cr) return;
+  document.translation_starts.push_back(0);
+  for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos;) {
+    document.translation_starts.push_back(static_cast<std::uint32_t>(++at));
+  }
+}
+
+}  // namespace
+
+void translate_document(Document& document) {
   // Large records, made once, as the tool's driver makes them.
   static auto window = std::make_unique<SourceWindow>();
   static auto sink = std::make_unique<Sink>();
@@ -36,26 +88,97 @@ void translate(Document& document) {
   context.source = window.get();
   context.destination = sink.get();
   context.diagnostics = nullptr;
-  document.notes = {};
+  context.flags |= NOTES_ONLY;
+  // Cleared, not freed: the next translation of the document finds its
+  // room there, already in memory.
+  document.notes.sites.clear();
+  document.notes.diagnostics.clear();
+  document.notes.scope_closes.clear();
+  document.notes.diagnostics_left_out = 0;
+  document.notes.diagnostic_limit = DIAGNOSTIC_LIMIT;
   context.notes = &document.notes;
   translate_file(context);
 }
 
-}  // namespace
-
-void set_text(Document& document, std::string text) {
+void replace_all(Document& document, std::string text) {
   document.text = std::move(text);
-  find_line_starts(document);
-  translate(document);
+  document.line_starts.assign(1, 0);
+  find_line_starts(document.text, 0, document.text.size(),
+                   document.line_starts);
+  find_translation_lines(document);
 }
 
-std::string_view line_text(const Document& document, std::uint64_t line) {
-  if (line >= document.line_starts.size()) return {};
-  const std::size_t start = document.line_starts[line];
-  std::size_t end = line + 1 < document.line_starts.size()
-                        ? document.line_starts[line + 1] - 1
-                        : document.text.size();
-  return std::string_view(document.text).substr(start, end - start);
+void set_text(Document& document, std::string text) {
+  replace_all(document, std::move(text));
+  translate_document(document);
+}
+
+void replace_bytes(Document& document, std::size_t first, std::size_t last,
+                   std::string_view text) {
+  std::vector<std::uint32_t>& starts = document.line_starts;
+  last = std::min(last, document.text.size());
+  first = std::min(first, last);
+  // The lines are found again from the start of the line before the edit
+  // (a CR there may meet an LF of the new text) up to the start of the
+  // line after its end, which a line end before it keeps a start, moved
+  // by the change of length.
+  const auto line_of = [&](std::size_t offset) {
+    return static_cast<std::size_t>(
+        std::upper_bound(starts.begin(), starts.end(), offset) -
+        starts.begin() - 1);
+  };
+  const std::size_t before = line_of(first) > 0 ? line_of(first) - 1 : 0;
+  const std::size_t after = line_of(last) + 1;
+  const std::size_t from = starts[before];
+  const bool to_the_end = after >= starts.size();
+  document.text.replace(first, last - first, text);
+  const std::ptrdiff_t moved = static_cast<std::ptrdiff_t>(text.size()) -
+                               static_cast<std::ptrdiff_t>(last - first);
+  const std::size_t to =
+      to_the_end ? document.text.size()
+                 : static_cast<std::size_t>(
+                       static_cast<std::ptrdiff_t>(starts[after]) + moved - 1);
+  std::vector<std::uint32_t> found;
+  find_line_starts(document.text, from, to, found);
+  for (std::size_t i = after; i < starts.size(); ++i) {
+    starts[i] = static_cast<std::uint32_t>(
+        static_cast<std::ptrdiff_t>(starts[i]) + moved);
+  }
+  const auto kept = starts.begin() + static_cast<std::ptrdiff_t>(before) + 1;
+  const auto gone = to_the_end
+                        ? starts.end()
+                        : starts.begin() + static_cast<std::ptrdiff_t>(after);
+  starts.insert(starts.erase(kept, gone), found.begin(), found.end());
+  find_translation_lines(document);
+}
+
+std::string_view line_text(const Document& document, std::uint32_t line) {
+  const std::vector<std::uint32_t>& starts = document.line_starts;
+  if (line >= starts.size()) return {};
+  const std::size_t start = starts[line];
+  std::size_t end =
+      line + 1 < starts.size() ? starts[line + 1] : document.text.size();
+  const std::string_view text = document.text;
+  if (end > start && text[end - 1] == '\n') --end;
+  if (end > start && text[end - 1] == '\r') --end;
+  return text.substr(start, end - start);
+}
+
+TextPlace place_of(const Document& document, std::size_t offset) {
+  const std::vector<std::uint32_t>& starts = document.line_starts;
+  const auto line = static_cast<std::uint32_t>(
+      std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin() -
+      1);
+  return {line, offset - starts[line]};
+}
+
+std::size_t translation_line_start(const Document& document,
+                                   std::uint64_t line) {
+  const std::vector<std::uint32_t>& starts = document.translation_starts.empty()
+                                                 ? document.line_starts
+                                                 : document.translation_starts;
+  if (line == 0 || line > starts.size()) return document.text.size();
+  return starts[line - 1];
 }
 
 }  // namespace tagwrt

@@ -9,10 +9,17 @@ namespace {
 
 constexpr std::string_view LENGTH_FIELD = "content-length:";
 
-// The length a header line ends in, if it has one: the last
-// "Content-Length:" in it (of any case), spaces, digits, nothing else.
-// nullopt where the line is another header, SIZE_MAX where the value is
-// no length.
+// A byte a header's name may hold (a token character of HTTP).
+bool in_header_name(char ch) {
+  const auto byte = static_cast<unsigned char>(ch);
+  return std::isalnum(byte) ||
+         std::string_view("!#$%&'*+-.^_`|~").find(ch) != std::string_view::npos;
+}
+
+// The length a header line gives, if it is the length header: the last
+// "Content-Length:" in it (of any case), at its start or after bytes that
+// end no header name, then spaces, digits, nothing else. nullopt where the
+// line is another header, SIZE_MAX where the value is no length.
 std::optional<std::size_t> length_in(std::string_view line) {
   std::string lower(line);
   std::transform(lower.begin(), lower.end(), lower.begin(), [](char ch) {
@@ -20,6 +27,7 @@ std::optional<std::size_t> length_in(std::string_view line) {
   });
   const std::size_t field = lower.rfind(LENGTH_FIELD);
   if (field == std::string::npos) return std::nullopt;
+  if (field > 0 && in_header_name(line[field - 1])) return std::nullopt;
   std::string_view value = line.substr(field + LENGTH_FIELD.size());
   while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) {
     value.remove_prefix(1);
@@ -36,10 +44,16 @@ std::optional<std::size_t> length_in(std::string_view line) {
   return length;
 }
 
+// Bytes used are dropped once they are most of what is held; a large
+// room that was needed once is given back.
 void forget_taken(FrameReader& reader) {
   if (reader.taken > reader.bytes.size() / 2) {
     reader.bytes.erase(0, reader.taken);
     reader.taken = 0;
+    if (reader.bytes.capacity() > 2 * HEADER_LIMIT &&
+        reader.bytes.capacity() > 4 * reader.bytes.size()) {
+      reader.bytes.shrink_to_fit();
+    }
   }
 }
 
@@ -54,7 +68,8 @@ void feed_frames(FrameReader& reader, std::string_view bytes) {
   reader.bytes.append(bytes);
 }
 
-Frame next_frame(FrameReader& reader, std::string& body) {
+Frame next_frame(FrameReader& reader, std::string_view& body) {
+  forget_taken(reader);
   for (;;) {
     const std::string_view on_hand =
         std::string_view(reader.bytes).substr(reader.taken);
@@ -97,9 +112,8 @@ Frame next_frame(FrameReader& reader, std::string& body) {
       return Frame::TOO_LONG;
     }
     if (on_hand.size() - at < *length) return Frame::NONE;
-    body.assign(on_hand.substr(at, *length));
+    body = on_hand.substr(at, *length);
     reader.taken += at + *length;
-    forget_taken(reader);
     return Frame::BODY;
   }
 }

@@ -2,10 +2,11 @@
 // N", each ended by CR LF), an empty line, then N bytes of JSON. The
 // reader takes bytes as they arrive and gives whole bodies back. A header
 // without a usable length is answered, and reading goes on after it; a
-// length that says more than was sent swallows what follows, as it must,
-// and a header line that ends in a length after other bytes (the rest of
-// a body shorter than its length said) is read for that length, so that
-// the reader finds the next message.
+// length that says more than was sent swallows what follows, as it must.
+// Only a header named Content-Length (in any case) gives the length, not
+// X-Content-Length; but where the rest of a body shorter than its length
+// said stands before it on its line, bytes that no header name holds, the
+// header still counts, so that the reader finds the next message.
 #ifndef TAGWRT_LSP_FRAMES_H_
 #define TAGWRT_LSP_FRAMES_H_
 
@@ -35,8 +36,9 @@ enum class Frame {
 
 void feed_frames(FrameReader& reader, std::string_view bytes);
 
-// The next thing the bytes on hand hold.
-Frame next_frame(FrameReader& reader, std::string& body);
+// The next thing the bytes on hand hold; a body stays in the reader's
+// bytes, valid until the next call.
+Frame next_frame(FrameReader& reader, std::string_view& body);
 
 }  // namespace tagwrt
 

@@ -14,11 +14,11 @@ std::vector<std::string> frames_of(const std::string& bytes,
                                    std::size_t piece) {
   FrameReader reader;
   std::vector<std::string> got;
-  std::string body;
+  std::string_view body;
   for (std::size_t at = 0; at < bytes.size(); at += piece) {
     feed_frames(reader, std::string_view(bytes).substr(at, piece));
     for (Frame frame; (frame = next_frame(reader, body)) != Frame::NONE;) {
-      got.push_back(frame == Frame::BODY        ? body
+      got.push_back(frame == Frame::BODY        ? std::string(body)
                     : frame == Frame::NO_LENGTH ? "?"
                                                 : "!");
     }
@@ -41,6 +41,10 @@ TEST(Frames, BodiesAndBadHeadersInAnyPieces) {
        {json, json}},
       {"an empty line between messages", good + "\r\n" + good, {json, json}},
       {"no number", "Content-Length: 7x\r\n\r\n" + good, {"?", json}},
+      {"only Content-Length is the length",
+       "X-Content-Length: 7\r\nContent-Length: 7\r\n\r\n" + json +
+           "X-Content-Length: 7\r\n\r\n" + good,
+       {json, "?", json}},
       {"a body shorter than its length: the next length is found",
        "Content-Length: 3\r\n\r\n" + json + good,
        {"{\"a", json}},
@@ -67,7 +71,7 @@ TEST(Frames, EndlessHeadersAreDropped) {
   for (const std::string& bytes :
        {junk + "\r\n", std::string(3 * HEADER_LIMIT, 'x') + "\r\n\r\n"}) {
     FrameReader reader;
-    std::string body;
+    std::string_view body;
     std::size_t answered = 0;
     for (std::size_t at = 0; at < bytes.size(); at += 4096) {
       feed_frames(reader, std::string_view(bytes).substr(at, 4096));

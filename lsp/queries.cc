@@ -8,7 +8,6 @@
 namespace tagwrt {
 namespace {
 
-constexpr int SEVERITY_ERROR = 1;
 constexpr int HIGHLIGHT_READ = 2;
 constexpr int HIGHLIGHT_WRITE = 3;
 
@@ -19,33 +18,14 @@ Json location(const Spot& spot, const MarkerSite& site) {
 
 // The marker at the spot, if it became a label.
 const MarkerSite* labelled_site(const Spot& spot) {
-  const MarkerSite* site =
-      site_at(spot.document, spot.line, spot.character, spot.encoding);
+  const MarkerSite* site = site_at(spot.document, spot.offset);
   return site != nullptr && site->label != 0 ? site : nullptr;
 }
 
 }  // namespace
 
-Json diagnostics_of(const Document& document, Encoding encoding) {
-  Json all = Json::array();
-  for (const NotedDiagnostic& noted : document.notes.diagnostics) {
-    // Lines count from 1; the text of a line past the end is empty.
-    const std::string_view text = line_text(document, noted.line - 1);
-    std::size_t first = noted.column;
-    std::size_t last = first + noted.length;
-    if (noted.column == WHOLE_LINE) {
-      first = 0;
-      last = text.ends_with('\r') ? text.size() - 1 : text.size();
-    } else if (noted.message == INVALID_CHARACTER && first < text.size()) {
-      last = first + character_bytes(text, first);  // the whole character
-    }
-    Json range = line_range(document, noted.line, first, last, encoding);
-    all.push_back({{"range", std::move(range)},
-                   {"severity", SEVERITY_ERROR},
-                   {"source", "tagwrt"},
-                   {"message", noted.message}});
-  }
-  return all;
+std::string label_text(std::uint16_t label) {
+  return label_name(TranslationContext().prefix, label, false);
 }
 
 Json definition_at(const Spot& spot) {
@@ -84,11 +64,11 @@ Json hover_at(const Spot& spot) {
   const MarkerSite* site = labelled_site(spot);
   if (site == nullptr) return Json();
   const MarkerSite* definition = definition_of(spot.document, *site);
-  // The name a translation with the default settings writes.
-  std::string text =
-      label_name(TranslationContext().prefix, site->label, false);
+  std::string text = label_text(site->label);
   if (definition != nullptr) {
-    text += ", defined on line " + std::to_string(definition->line);
+    text +=
+        ", defined on line " +
+        std::to_string(place_of(spot.document, definition->offset).line + 1);
   } else {
     text += ", never defined: " + std::string(UNDEFINED_LABEL);
   }

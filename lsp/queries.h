@@ -1,9 +1,10 @@
-// The answers about one open document: its diagnostics, and what the
-// marker at a position is, where it is defined, and where its label is
-// used. All of it comes from the document's translation notes.
+// The answers about the marker at a position of an open document: where
+// it is defined, where its label is used, and what it becomes. All of it
+// comes from the document's translation notes.
 #ifndef TAGWRT_LSP_QUERIES_H_
 #define TAGWRT_LSP_QUERIES_H_
 
+#include <cstddef>
 #include <string_view>
 
 #include "lsp/document.h"
@@ -12,14 +13,10 @@
 
 namespace tagwrt {
 
-// The tool's line diagnostics of the document, each at what it is about.
-Json diagnostics_of(const Document& document, Encoding encoding);
-
 struct Spot {
   const Document& document;
   std::string_view uri;
-  std::uint32_t line = 0;
-  std::uint32_t character = 0;
+  std::size_t offset = 0;  // the byte of the text the position is at
   Encoding encoding = Encoding::UTF16;
 };
 
@@ -31,6 +28,9 @@ Json references_at(const Spot& spot, bool with_definition);
 Json highlights_at(const Spot& spot);
 // A Hover, or null.
 Json hover_at(const Spot& spot);
+
+// The name a translation with the default settings writes for label.
+std::string label_text(std::uint16_t label);
 
 }  // namespace tagwrt
 

@@ -10,6 +10,8 @@
 
 #include "lsp/document.h"
 #include "lsp/frames.h"
+#include "lsp/json.h"
+#include "lsp/protocol.h"
 #include "lsp/text_positions.h"
 
 namespace tagwrt {
@@ -23,7 +25,6 @@ struct Server {
   std::map<std::string, Document, std::less<>> documents;  // by URI
   std::string output;  // framed messages for the client
   FrameReader reader;  // what the client sent, not yet handled
-  std::string body;    // the message being handled, its room kept
 };
 
 // Takes bytes as the client sent them and handles every whole message
@@ -35,6 +36,16 @@ void handle_message(Server& server, std::string_view body);
 
 // The status the process ends with once exit_asked: 0 after a shutdown.
 int exit_status(const Server& server);
+
+// What the handlers say on their own: a notification, and a problem with
+// one of the client's (a window/logMessage).
+void notify(Server& server, std::string_view method, Json params);
+void log_problem(Server& server, const std::string& text);
+
+// A request's handler, run: its reply, or INTERNAL_ERROR where it failed
+// by an exception, after which the server goes on.
+struct Method;  // methods.h
+Reply run_request(Server& server, const Method& method, const Json* params);
 
 }  // namespace tagwrt
 

@@ -36,12 +36,18 @@ inline constexpr std::uint8_t ERROR_SEEN =
 inline constexpr std::uint8_t SKIP_LINE =
     0x08;  // the line held an invalid byte
 inline constexpr std::uint8_t HEX_LABELS = 0x10;  // labels in hexadecimal
+// Nothing is written, from the start of each file: its notes alone are
+// wanted. Kept from file to file, as HEX_LABELS.
+inline constexpr std::uint8_t NOTES_ONLY = 0x20;
+// What stops the output of a file.
+inline constexpr std::uint8_t NO_OUTPUT = ERROR_SEEN | NOTES_ONLY;
 
 // A word of 0 means "nothing": label numbers and line numbers start at 1.
 struct LabelSlot {
-  std::uint16_t back_value = 0;     // number of the nearest definition above
-  std::uint16_t forward_value = 0;  // number promised to the next definition
-  LineNumber forward_line = 0;      // line of the first forward reference
+  std::uint16_t back_value = 0;      // number of the nearest definition above
+  std::uint16_t forward_value = 0;   // number promised to the next definition
+  std::uint32_t forward_column = 0;  // of that reference, where notes are kept
+  LineNumber forward_line = 0;       // line of the first forward reference
 };
 
 struct TranslationContext {
@@ -54,6 +60,7 @@ struct TranslationContext {
   std::string prefix = "?";
   ErrorCount error_count = 0;  // errors reported for the current file
   std::array<LabelSlot, DIGIT_COUNT> slots{};
+  LineNumber scope_line = 0;  // of the last "^!" of the file; 0: none yet
   std::uint8_t flags = 0;
   // Where line diagnostics go; standard output except in tests and fuzzing,
   // nullptr where they are only noted.

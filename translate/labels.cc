@@ -13,9 +13,17 @@
 namespace tagwrt {
 namespace {
 
-std::optional<std::uint16_t> take_fresh_number(TranslationContext& context) {
+// An error about the marker at column.
+DiagnosticPlace at_marker(std::uint32_t column, LineNumber scope_closed = 0) {
+  return {
+      .column = column, .length = MARKER_LENGTH, .scope_closed = scope_closed};
+}
+
+std::optional<std::uint16_t> take_fresh_number(TranslationContext& context,
+                                               std::uint32_t column) {
   if (context.label_counter == 0) {
-    report_line_error(context, TOO_MANY_LABELS, context.line_number);
+    report_line_error(context, TOO_MANY_LABELS, context.line_number,
+                      at_marker(column));
     return std::nullopt;
   }
   return context.label_counter++;
@@ -23,59 +31,67 @@ std::optional<std::uint16_t> take_fresh_number(TranslationContext& context) {
 
 }  // namespace
 
-void define_label(TranslationContext& context, int digit) {
+std::uint16_t define_label(TranslationContext& context, int digit,
+                           std::uint32_t column) {
   LabelSlot& slot = context.slots[digit];
   std::uint16_t value = slot.forward_value;
   if (value == 0) {
-    std::optional<std::uint16_t> fresh = take_fresh_number(context);
-    if (!fresh) return;
+    std::optional<std::uint16_t> fresh = take_fresh_number(context, column);
+    if (!fresh) return 0;
     value = *fresh;
   }
   slot = LabelSlot{.back_value = value};
   emit_label(context, value);
+  return value;
 }
 
-void refer_back(TranslationContext& context, int digit) {
+std::uint16_t refer_back(TranslationContext& context, int digit,
+                         std::uint32_t column) {
   const LabelSlot& slot = context.slots[digit];
   if (slot.back_value == 0) {
-    report_line_error(context, UNDEFINED_LABEL, context.line_number);
-    return;
+    report_line_error(context, UNDEFINED_LABEL, context.line_number,
+                      at_marker(column, context.scope_line));
+    return 0;
   }
   emit_label(context, slot.back_value);
+  return slot.back_value;
 }
 
-void refer_forward(TranslationContext& context, int digit) {
+std::uint16_t refer_forward(TranslationContext& context, int digit,
+                            std::uint32_t column) {
   LabelSlot& slot = context.slots[digit];
   if (slot.forward_value == 0) {
-    std::optional<std::uint16_t> fresh = take_fresh_number(context);
-    if (!fresh) return;
+    std::optional<std::uint16_t> fresh = take_fresh_number(context, column);
+    if (!fresh) return 0;
     slot.forward_value = *fresh;
     slot.forward_line = context.line_number;
+    slot.forward_column = column;
   }
   emit_label(context, slot.forward_value);
+  return slot.forward_value;
 }
 
-void apply_marker(TranslationContext& context, char marker, int digit) {
+std::uint16_t apply_marker(TranslationContext& context, char marker, int digit,
+                           std::uint32_t column) {
   switch (marker) {
   case '^':
-    define_label(context, digit);
-    break;
+    return define_label(context, digit, column);
   case '<':
-    refer_back(context, digit);
-    break;
+    return refer_back(context, digit, column);
   default:
-    refer_forward(context, digit);
-    break;
+    return refer_forward(context, digit, column);
   }
 }
 
-void close_label_scope(TranslationContext& context) {
+void close_label_scope(TranslationContext& context, LineNumber closing) {
   for (const LabelSlot& slot : context.slots) {
     if (slot.forward_line != 0) {
-      report_line_error(context, UNDEFINED_LABEL, slot.forward_line);
+      report_line_error(context, UNDEFINED_LABEL, slot.forward_line,
+                        at_marker(slot.forward_column, closing));
     }
   }
   context.slots = {};
+  if (closing != END_OF_SOURCE) context.scope_line = closing;
 }
 
 }  // namespace tagwrt

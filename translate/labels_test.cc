@@ -168,7 +168,7 @@ TEST(Labels, LineNumbersAndCountsGoPast32Bits) {
     context.line_number = c.line;
     refer_forward(context, 3);
     context.line_number = c.line + 5;
-    close_label_scope(context);
+    close_label_scope(context, END_OF_SOURCE);
     EXPECT_EQ(c.errors_before + 1, context.error_count) << c.line;
     std::rewind(diagnostics);
     char said[128] = {};

@@ -61,7 +61,7 @@ void flush_output(TranslationContext& context) {
 }
 
 void emit_label(TranslationContext& context, std::uint16_t value) {
-  if (context.flags & ERROR_SEEN) return;
+  if (context.flags & NO_OUTPUT) return;
   const bool hex = context.flags & HEX_LABELS;
   const std::string_view prefix = context.prefix;
   Sink& sink = *context.destination;
@@ -116,7 +116,7 @@ void write_diagnostic(TranslationContext& context, bool first,
 }  // namespace
 
 void report_line_error(TranslationContext& context, std::string_view message,
-                       LineNumber line) {
+                       LineNumber line, const DiagnosticPlace& place) {
   std::FILE* out = context.diagnostics;
   const bool first = !(context.flags & ERROR_SEEN);
   if (first) {
@@ -126,8 +126,13 @@ void report_line_error(TranslationContext& context, std::string_view message,
   }
   if (out != nullptr) write_diagnostic(context, first, message, line);
   ++context.error_count;
-  if (context.notes != nullptr) {
-    context.notes->diagnostics.push_back({.line = line, .message = message});
+  if (TranslationNotes* notes = context.notes) {
+    if (notes->diagnostics.size() < notes->diagnostic_limit) {
+      notes->diagnostics.push_back(
+          {line, message, place.column, place.length, place.scope_closed});
+    } else {
+      ++notes->diagnostics_left_out;
+    }
   }
 }
 

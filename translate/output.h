@@ -21,20 +21,20 @@ namespace tagwrt {
 // "Output file write error!  Aborting..." and status 1.
 [[noreturn]] void report_write_error();
 
-// Writes a run of characters to the destination unless ERROR_SEEN. Inline:
+// Writes a run of characters to the destination unless NO_OUTPUT. Inline:
 // it runs for nearly every piece of every line.
 inline void emit_text(TranslationContext& context, std::string_view text) {
-  if (context.flags & ERROR_SEEN) return;
+  if (context.flags & NO_OUTPUT) return;
   if (!sink_put(*context.destination, text)) report_write_error();
 }
 
-// Writes ch to the destination unless ERROR_SEEN.
+// Writes ch to the destination unless NO_OUTPUT.
 inline void emit_char(TranslationContext& context, char ch) {
   emit_text(context, std::string_view(&ch, 1));
 }
 
 // Writes prefix and value ("%s%02u", or "%s%04X" with HEX_LABELS) unless
-// ERROR_SEEN.
+// NO_OUTPUT.
 void emit_label(TranslationContext& context, std::uint16_t value);
 
 // The name emit_label writes for value.
@@ -44,10 +44,20 @@ std::string label_name(std::string_view prefix, std::uint16_t value, bool hex);
 // is there; a failed write is fatal.
 void flush_output(TranslationContext& context);
 
+// Where a diagnostic points, for the notes: the bytes of its line it is
+// about (the whole line unless given), and for a label not found the
+// scope close it owes to (NotedDiagnostic::scope_closed).
+struct DiagnosticPlace {
+  std::uint32_t column = WHOLE_LINE;
+  std::uint32_t length = 0;
+  LineNumber scope_closed = 0;
+};
+
 // Writes "name(line): message" to the diagnostics stream, after one newline
-// for the first diagnostic of the file, and counts the error.
+// for the first diagnostic of the file, and counts the error; where notes
+// are kept, notes it at place.
 void report_line_error(TranslationContext& context, std::string_view message,
-                       LineNumber line);
+                       LineNumber line, const DiagnosticPlace& place = {});
 
 }  // namespace tagwrt
 

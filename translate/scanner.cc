@@ -99,12 +99,10 @@ std::size_t collect_line(TranslationContext& context, Collapsed& collapsed) {
     const int ch = next_char(context, line);
     if (ch == EOF) break;
     if (ch >= 0x80) {
-      report_line_error(context, INVALID_CHARACTER, line);
-      if (context.notes != nullptr) {
-        NotedDiagnostic& noted = context.notes->diagnostics.back();
-        noted.column = static_cast<std::uint32_t>(n + collapsed.count);
-        noted.length = 1;
-      }
+      report_line_error(
+          context, INVALID_CHARACTER, line,
+          {.column = static_cast<std::uint32_t>(n + collapsed.count),
+           .length = 1});
       context.flags |= SKIP_LINE;
       break;
     }
@@ -125,53 +123,15 @@ std::size_t collect_line(TranslationContext& context, Collapsed& collapsed) {
 bool is_marker(char ch) { return ch == '^' || ch == '<' || ch == '>'; }
 bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 
-// apply_marker, noting where the marker stands and the number it became
-// (0 where its line got an error for it instead), and pointing the errors
-// it reported at it. Kept apart, so that a translation that asks for no
-// notes runs the marker actions as before.
-void apply_marker_noting(TranslationContext& context, std::uint32_t column,
-                         char marker, char digit) {
-  TranslationNotes& notes = *context.notes;
-  const int d = digit - '0';
-  const std::size_t reported = notes.diagnostics.size();
-  const bool promised = context.slots[d].forward_value != 0;
-  apply_marker(context, marker, d);
-  const LabelSlot& slot = context.slots[d];
-  std::uint16_t label = marker == '>' ? slot.forward_value : slot.back_value;
-  if (notes.diagnostics.size() != reported) label = 0;
-  for (std::size_t i = reported; i < notes.diagnostics.size(); ++i) {
-    notes.diagnostics[i].column = column;
-    notes.diagnostics[i].length = MARKER_LENGTH;
-  }
-  if (marker == '>' && !promised && slot.forward_value != 0) {
-    notes.promise_columns[d] = column;
-  }
-  notes.sites.push_back({context.line_number, column, marker,
-                         static_cast<std::uint8_t>(d), label});
-}
-
-// close_label_scope, pointing each promise it reports at the reference
-// that made it.
-void close_label_scope_noting(TranslationContext& context) {
-  if (context.notes == nullptr) {
-    close_label_scope(context);
-    return;
-  }
-  TranslationNotes& notes = *context.notes;
-  std::size_t next = notes.diagnostics.size();
-  const auto slots = context.slots;
-  close_label_scope(context);
-  for (std::size_t d = 0; d < slots.size(); ++d) {
-    if (slots[d].forward_line == 0 || next == notes.diagnostics.size()) {
-      continue;
-    }
-    notes.diagnostics[next].column = notes.promise_columns[d];
-    notes.diagnostics[next++].length = MARKER_LENGTH;
-  }
+// Notes where a marker stands in the source and the number it became.
+void note_site(TranslationContext& context, std::uint64_t offset, char marker,
+               int digit, std::uint16_t label) {
+  context.notes->sites.push_back({static_cast<std::uint32_t>(offset), label,
+                                  marker, static_cast<std::uint8_t>(digit)});
 }
 
 void replace_markers(TranslationContext& context, std::string_view line,
-                     const Collapsed& collapsed) {
+                     const Collapsed& collapsed, std::uint64_t line_start) {
   const auto n = static_cast<std::ptrdiff_t>(line.size());
   std::ptrdiff_t j = -1;  // the character before a possible marker
   while (j < n - 2) {
@@ -183,11 +143,13 @@ void replace_markers(TranslationContext& context, std::string_view line,
         emit_char(context, digit);
       } else {
         if (j >= 0) emit_char(context, line[j]);
+        const int d = digit - '0';
         if (context.notes != nullptr) {
-          apply_marker_noting(context, source_column(collapsed, j + 1), marker,
-                              digit);
+          const std::uint32_t column = source_column(collapsed, j + 1);
+          note_site(context, line_start + column, marker, d,
+                    apply_marker(context, marker, d, column));
         } else {
-          apply_marker(context, marker, digit - '0');
+          apply_marker(context, marker, d);
         }
       }
       j += 3;
@@ -202,13 +164,16 @@ void replace_markers(TranslationContext& context, std::string_view line,
 }
 
 void rewrite_line(TranslationContext& context, std::string_view line,
-                  const Collapsed& collapsed) {
+                  const Collapsed& collapsed, std::uint64_t line_start) {
   if (line.starts_with("^!")) {
-    close_label_scope_noting(context);
+    close_label_scope(context, context.line_number);
+    if (context.notes != nullptr) {
+      context.notes->scope_closes.push_back(context.line_number);
+    }
     emit_text(context, line.substr(2));
     return;
   }
-  replace_markers(context, line, collapsed);
+  replace_markers(context, line, collapsed, line_start);
 }
 
 // Copies what the collection left of the source line, unexamined.
@@ -234,12 +199,16 @@ void copy_rest_of_line(TranslationContext& context) {
 // One line the plain way.
 void handle_line(TranslationContext& context) {
   Collapsed collapsed;
+  const SourceWindow& window = *context.source;
+  const std::uint64_t line_start =
+      context.notes != nullptr ? source_offset(window, window.next) : 0;
   const std::size_t n = collect_line(context, collapsed);
   ++context.line_number;
   if (n == LINE_LIMIT) {
     report_line_error(context, LINE_TOO_LONG, context.line_number);
   } else if (!(context.flags & SKIP_LINE)) {
-    rewrite_line(context, std::string_view(context.line.data(), n), collapsed);
+    rewrite_line(context, std::string_view(context.line.data(), n), collapsed,
+                 line_start);
   }
   if (!(context.flags & LINE_ENDED)) copy_rest_of_line(context);
 }
@@ -251,7 +220,7 @@ void handle_line(TranslationContext& context) {
 std::size_t write_pieces(TranslationContext& context, std::string_view bytes,
                          const LineRun& run, std::size_t i,
                          std::size_t& written) {
-  if (context.flags & ERROR_SEEN) return i;
+  if (context.flags & NO_OUTPUT) return i;
   Sink& sink = *context.destination;
   SinkRoom room = sink_room(sink);
   const char* const from = bytes.data();
@@ -286,6 +255,13 @@ void write_line_run(TranslationContext& context, std::string_view bytes,
                     const LineRun& run) {
   const LineNumber lines_before = context.line_number;
   std::size_t written = 0;
+  // For the notes: where bytes stand in the source, and the start of the
+  // line of the marker noted last, with the newlines before it.
+  const std::uint64_t run_offset =
+      context.notes != nullptr ? source_offset(*context.source, bytes.data())
+                               : 0;
+  std::size_t line_start = 0;
+  std::uint32_t line_newlines = 0;
   for (std::size_t i = 0; i < run.event_count; ++i) {
     i = write_pieces(context, bytes, run, i, written);
     if (i == run.event_count) break;
@@ -296,15 +272,21 @@ void write_line_run(TranslationContext& context, std::string_view bytes,
       continue;
     }
     context.line_number = lines_before + event.newlines + 1;
+    const char marker = bytes[event.at];
+    const int digit = bytes[event.at + 1] - '0';
     if (context.notes != nullptr) {
-      // The lines of a run start in bytes: the line's start is after the
-      // last newline before the marker, or the start of bytes.
-      std::size_t start = event.at;
-      while (start > 0 && bytes[start - 1] != '\n') --start;
-      apply_marker_noting(context, static_cast<std::uint32_t>(event.at - start),
-                          bytes[event.at], bytes[event.at + 1]);
+      // A marker on a later line than the last: its line starts after the
+      // last newline between the two.
+      if (event.newlines != line_newlines) {
+        line_start +=
+            bytes.substr(line_start, event.at - line_start).rfind('\n') + 1;
+        line_newlines = event.newlines;
+      }
+      const auto column = static_cast<std::uint32_t>(event.at - line_start);
+      note_site(context, run_offset + event.at, marker, digit,
+                apply_marker(context, marker, digit, column));
     } else {
-      apply_marker(context, bytes[event.at], bytes[event.at + 1] - '0');
+      apply_marker(context, marker, digit);
     }
     written = event.at + 2;
   }
@@ -326,12 +308,13 @@ bool take_line_run(TranslationContext& context) {
 }
 
 // The start of a file: empty slots, line number and error count 0, the
-// per-file flags cleared; counter, prefix and HEX_LABELS stay.
+// per-file flags cleared; counter, prefix, HEX_LABELS and NOTES_ONLY stay.
 void start_file(TranslationContext& context) {
   context.slots = {};
+  context.scope_line = 0;
   context.line_number = 0;
   context.error_count = 0;
-  context.flags &= HEX_LABELS;
+  context.flags &= HEX_LABELS | NOTES_ONLY;
 }
 
 void close_streams(TranslationContext& context) {
@@ -349,7 +332,7 @@ ErrorCount translate_file(TranslationContext& context, ScanWay way) {
   }
   close_streams(context);
   // After the close: promises never kept stop no output of a finished file.
-  close_label_scope_noting(context);
+  close_label_scope(context, END_OF_SOURCE);
   return context.error_count;
 }
 

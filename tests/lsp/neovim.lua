@@ -1,5 +1,6 @@
 -- Neovim's own LSP client on tagwrt-lsp, as the README's init.lua starts
--- it: goes to two definitions, lists references, reads the diagnostics.
+-- it: goes to two definitions, lists references, reads the diagnostics,
+-- the code lenses and the outline.
 -- Run by neovim.py, which names the file in TAGWRT_SOURCE; each finding
 -- is a line of TAGWRT_FINDINGS, and a failure ends Neovim with status 1.
 local findings = {}
@@ -54,4 +55,28 @@ for _, location in ipairs(replies[client].result) do
                                     location.range.start.character))
 end
 note('references of 3:0 ' .. table.concat(lines, ' '))
+
+-- The code lenses, as Neovim shows them at the end of each definition's
+-- line.
+vim.lsp.codelens.refresh()
+if not vim.wait(10000, function() return #vim.lsp.codelens.get(0) > 0 end, 50) then
+  fail('no code lenses')
+end
+local lenses = vim.lsp.codelens.get(0)
+table.sort(lenses, function(a, b) return a.range.start.line < b.range.start.line end)
+for _, lens in ipairs(lenses) do
+  note(string.format('lens %d %s', lens.range.start.line + 1, lens.command.title))
+end
+
+-- The outline: each scope and the definitions in it.
+local symbols = vim.lsp.buf_request_sync(0, 'textDocument/documentSymbol',
+  { textDocument = vim.lsp.util.make_text_document_params() }, 10000)
+if not symbols or not symbols[client] or not symbols[client].result then
+  fail('no document symbols')
+end
+for _, scope in ipairs(symbols[client].result) do
+  local children = {}
+  for _, child in ipairs(scope.children or {}) do table.insert(children, child.name) end
+  note(string.format('symbol %s: %s', scope.name, table.concat(children, ', ')))
+end
 finish(0)

@@ -2,7 +2,8 @@
 """Runs Neovim headless (package neovim) with the README's init.lua, whose
 built-in LSP client starts tagwrt-lsp from the PATH (the server given
 first there), on a file of labels: forward and backward references, a
-"^!" and an error. Fails when Neovim is missing: CI installs it.
+"^!" and an error; its code lenses and outline too. Fails when Neovim is
+missing: CI installs it.
 
 usage: neovim.py --server PATH
 """
@@ -25,9 +26,15 @@ SOURCE = ("^1:\tmov\tcx, 10\n"   # 1
           "\tjmp\t<1\n")          # 7: label 1 is gone
 
 WANT = ["diagnostic 7:5 Reference to undefined label",
+        "diagnostic 1:0 ?01 is never used",
         "definition 2:5 -> 5:0",
         "definition 4:6 -> 3:0",
-        "references of 3:0 3:0 4:5"]
+        "references of 3:0 3:0 4:5",
+        "lens 1 ?01 \u00b7 never used",
+        "lens 3 ?03 \u00b7 used on 4",
+        "lens 5 ?02 \u00b7 used on 2",
+        "symbol lines 1-5: ^1 ?01, ^3 ?03, ^2 ?02",
+        "symbol lines 6-7: "]
 
 
 def readme_config():

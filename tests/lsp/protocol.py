@@ -46,9 +46,11 @@ def initialized(encoding="utf-16"):
     return {"id": 0, "jsonrpc": "2.0", "result": {
         "capabilities": {
             "positionEncoding": encoding,
-            "textDocumentSync": {"openClose": True, "change": 1},
+            "textDocumentSync": {"openClose": True, "change": 2},
             "definitionProvider": True, "referencesProvider": True,
-            "documentHighlightProvider": True, "hoverProvider": True},
+            "documentHighlightProvider": True, "hoverProvider": True,
+            "inlayHintProvider": True, "codeLensProvider": {"resolveProvider": False},
+            "documentSymbolProvider": True, "foldingRangeProvider": True},
         "serverInfo": {"name": "tagwrt-lsp", "version": VERSION}}}
 
 
@@ -84,9 +86,16 @@ def span(line, first, last):
             "end": {"line": line, "character": last}}
 
 
-def diagnostic(line, first, last, message):
-    return {"range": span(line, first, last), "severity": 1,
-            "source": "tagwrt", "message": message}
+def diagnostic(line, first, last, message, related=None):
+    """An error; related: where its label was looked for in vain, as
+    (line, first, last, message)."""
+    one = {"range": span(line, first, last), "severity": 1,
+           "source": "tagwrt", "message": message}
+    if related:
+        where, first, last, said = related
+        one["relatedInformation"] = [{"location": {"uri": URI, "range": span(where, first, last)},
+                                      "message": said}]
+    return one
 
 
 def published(diagnostics, version=1):
@@ -112,7 +121,8 @@ PROGRAM = ("^1:\tnop\n"              # 0
            "^!\n"                    # 5
            "\tjz >3\n")              # 6
 PROGRAM_DIAGNOSTICS = [diagnostic(4, 5, 7, "Reference to undefined label"),
-                       diagnostic(6, 4, 6, "Reference to undefined label")]
+                       diagnostic(6, 4, 6, "Reference to undefined label",
+                                  (7, 0, 0, "the file ends here, and no ^3 came"))]
 
 # Text beyond ASCII: in a comment, an invalid character of four bytes
 # (two UTF-16 units), a line too long whose end follows such text, and a
@@ -130,8 +140,120 @@ def wide_diagnostics(units):
                        "Line too long")]
 
 
-def exchanges():
+# A comment of wide characters before the place an edit makes a definition.
+WIDE_EDITED = "\tnop ; \u00e9\U0001F600 x\n\tjmp <5\n"
+
+
+def whole_document():
+    return {"textDocument": {"uri": URI}}
+
+
+def edit(version, *changes):
+    """A didChange of edits: each (start line, character, end line,
+    character, text), or a whole text."""
+    return notification("textDocument/didChange", {
+        "textDocument": {"uri": URI, "version": version},
+        "contentChanges": [{"text": c} if isinstance(c, str) else
+                           {"range": {"start": {"line": c[0], "character": c[1]},
+                                      "end": {"line": c[2], "character": c[3]}},
+                            "text": c[4]} for c in changes]})
+
+
+def hint(line, character, label):
+    return {"position": {"line": line, "character": character}, "label": label,
+            "paddingLeft": True}
+
+
+def lens(line, first, title):
+    return {"range": span(line, first, first + 2), "command": {"title": title, "command": ""}}
+
+
+def symbol(name, kind, whole, selection, children=None):
+    one = {"name": name, "kind": kind, "range": whole, "selectionRange": selection}
+    if children is not None:
+        one["children"] = children
+    return one
+
+
+def unused(line, first, label):
+    return {"range": span(line, first, first + 2), "severity": 4, "source": "tagwrt",
+            "message": label + " is never used", "tags": [1]}
+
+
+def many_errors(count):
+    """A document of count undefined references, and what is published of
+    it: the first DIAGNOSTIC_LIMIT, then how many more there are."""
+    shown = [diagnostic(n, 5, 7, "Reference to undefined label") for n in range(2000)]
+    shown.append({"range": span(1999, 5, 7), "severity": 3, "source": "tagwrt",
+                  "message": "%d more diagnostics are not shown" % (count - 2000)})
+    return "\tjmp <1\n" * count, shown
+
+
+def new_features():
+    everything = {"start": {"line": 0, "character": 0}, "end": {"line": 9, "character": 0}}
+    text, shown = many_errors(2500)
     return [
+        ("inlay hints: the line each reference goes to, up or down",
+         [initialize(), open_text(PROGRAM),
+          request(1, "textDocument/inlayHint", {**whole_document(), "range": everything})]
+         + SHUTDOWN,
+         [initialized(), published(PROGRAM_DIAGNOSTICS),
+          result(1, [hint(1, 7, "\u21934"), hint(2, 7, "\u21911")])] + DOWN, 0),
+        ("code lenses: each definition's label and the lines that use it",
+         [initialize(), open_text(PROGRAM),
+          request(1, "textDocument/codeLens", whole_document())] + SHUTDOWN,
+         [initialized(), published(PROGRAM_DIAGNOSTICS),
+          result(1, [lens(0, 0, "?01 \u00b7 used on 3"), lens(3, 0, "?02 \u00b7 used on 2")])]
+         + DOWN, 0),
+        ("the outline: a scope each, named by its first label or its lines",
+         [initialize(), open_text("start:\n^1:\tnop\n\tjmp <1\n^!\n^2:\tret\n"),
+          request(1, "textDocument/documentSymbol", whole_document()),
+          request(2, "textDocument/foldingRange", whole_document())] + SHUTDOWN,
+         [initialized(), published([unused(4, 0, "?02")]),
+          result(1, [symbol("start", 12, span(0, 0, 0) | {"end": {"line": 2, "character": 7}},
+                            span(0, 0, 0), [symbol("^1 ?01", 20, span(1, 0, 2), span(1, 0, 2))]),
+                     symbol("lines 4-5", 12, span(3, 0, 0) | {"end": {"line": 4, "character": 7}},
+                            span(3, 0, 0), [symbol("^2 ?02", 20, span(4, 0, 2), span(4, 0, 2))])]),
+          result(2, [{"startLine": 0, "endLine": 2, "kind": "region"},
+                     {"startLine": 3, "endLine": 4, "kind": "region"}])] + DOWN, 0),
+        ("a label not found, with the scope close it owes to",
+         [initialize(), open_text("\tjmp >1\n^!\n^2 <2\n^!\n\tjmp <2\n")] + SHUTDOWN,
+         [initialized(), published([
+             diagnostic(0, 5, 7, "Reference to undefined label",
+                        (1, 0, 2, "the scope closes here, before any ^1")),
+             diagnostic(4, 5, 7, "Reference to undefined label",
+                        (3, 0, 2, "the scope closed here: no ^2 above it is seen"))])]
+         + DOWN, 0),
+        ("a lone CR ends a line, as the client counts lines",
+         [initialize(), open_text("^1:\tnop\r\tjmp\t<1\r\tjmp\t<2\r"),
+          at("textDocument/definition", 1, 1, 5)] + SHUTDOWN,
+         [initialized(), published([diagnostic(2, 5, 7, "Reference to undefined label")]),
+          result(1, location(0, 0))] + DOWN, 0),
+        ("a cursor right after a marker is on it",
+         [initialize(), open_text("^1: nop\n^2: nop\n\tdb <1 <2\n"),
+          at("textDocument/definition", 1, 2, 6), at("textDocument/definition", 2, 2, 9),
+          at("textDocument/definition", 3, 2, 7)] + SHUTDOWN,
+         [initialized(), published([]), result(1, location(0, 0)), result(2, location(1, 0)),
+          result(3, location(1, 0))] + DOWN, 0),
+        ("edits of a range after wide characters, one after the other, UTF-16",
+         [initialize(), open_text(WIDE_EDITED),
+          edit(2, (0, 11, 0, 12, "x\n^5:"), (2, 7, 2, 7, " ; ok"))] + SHUTDOWN,
+         [initialized(), published([diagnostic(1, 5, 7, "Reference to undefined label")]),
+          published([], 2)] + DOWN, 0),
+        ("edits of a range in UTF-8, a whole text, and an edit of that",
+         [initialize(["utf-8"]), open_text(WIDE_EDITED), edit(2, (0, 14, 0, 15, "x\n^5:")),
+          edit(3, "\tjmp <3\n"), edit(4, (0, 0, 0, 0, "^3 <3\n"))] + SHUTDOWN,
+         [initialized("utf-8"), published([diagnostic(1, 5, 7, "Reference to undefined label")]),
+          published([], 2), published([diagnostic(0, 5, 7, "Reference to undefined label")], 3),
+          published([], 4)] + DOWN, 0),
+        ("at most 2000 diagnostics, the last saying how many more",
+         [initialize(), open_text(text)] + SHUTDOWN,
+         [initialized(), published(shown)] + DOWN, 0),
+    ]
+
+
+def exchanges():
+    return new_features() + [
         ("initialize answers the capabilities, in UTF-16 by default",
          [initialize(), notification("initialized", {})] + SHUTDOWN,
          [initialized()] + DOWN, 0),
@@ -276,6 +398,8 @@ RAW = [
     ("a Content-Length shorter than the body",
      b"Content-Length: 5\r\n\r\n" + json.dumps(request(7, "shutdown")).encode(),
      [error(None, -32700)], True),
+    ("X-Content-Length is no length",
+     b"X-Content-Length: 2\r\n\r\n", [error(None, -32700)], True),
     ("a Content-Length above what the server takes",
      b"Content-Length: 999999999999\r\n\r\n{}", [error(None, -32600)], False),
     ("a body one byte over what the server takes is dropped, and no more",

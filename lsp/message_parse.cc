@@ -1,0 +1,221 @@
+#include "lsp/message_parse.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "lsp/text_positions.h"
+
+namespace tagwrt {
+namespace {
+
+constexpr std::uint64_t HIGH = 0x8080808080808080u;
+constexpr std::uint64_t LOW7 = 0x7F7F7F7F7F7F7F7Fu;
+constexpr std::uint64_t EACH = 0x0101010101010101u;
+
+// Bit 7 of each byte of x that must be looked at: a control character, a
+// backslash, or a byte of 0x80 and above.
+//   below 0x20:  (b & 0x7F) + 0x60 sets bit 7 from 0x20 on; b's own bit 7
+//                from 0x80 on: neither is set only below 0x20
+//   backslash:   the same test for 0 on b ^ 0x5C, with + 0x7F
+// No sum carries into the next byte: each is at most 0xFE.
+std::uint64_t to_look_at(std::uint64_t x) {
+  const std::uint64_t control = ~(((x & LOW7) + 0x60 * EACH) | x) & HIGH;
+  const std::uint64_t y = x ^ (0x5C * EACH);
+  const std::uint64_t backslash = ~(((y & LOW7) + LOW7) | y) & HIGH;
+  return control | backslash | (x & HIGH);
+}
+
+int hex_digit(char ch) {
+  if (ch >= '0' && ch <= '9') return ch - '0';
+  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+  return -1;
+}
+
+// The code unit of "\uXXXX" at raw[at], or -1.
+long unit_at(std::string_view raw, std::size_t at) {
+  if (raw.size() - at < 6 || raw[at] != '\\' || raw[at + 1] != 'u') return -1;
+  long unit = 0;
+  for (std::size_t i = at + 2; i < at + 6; ++i) {
+    const int digit = hex_digit(raw[i]);
+    if (digit < 0) return -1;
+    unit = unit << 4 | digit;
+  }
+  return unit;
+}
+
+char* put_utf8(char* out, unsigned long code) {
+  if (code < 0x80) {
+    *out++ = static_cast<char>(code);
+  } else if (code < 0x800) {
+    *out++ = static_cast<char>(0xC0 | code >> 6);
+    *out++ = static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    *out++ = static_cast<char>(0xE0 | code >> 12);
+    *out++ = static_cast<char>(0x80 | (code >> 6 & 0x3F));
+    *out++ = static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    *out++ = static_cast<char>(0xF0 | code >> 18);
+    *out++ = static_cast<char>(0x80 | (code >> 12 & 0x3F));
+    *out++ = static_cast<char>(0x80 | (code >> 6 & 0x3F));
+    *out++ = static_cast<char>(0x80 | (code & 0x3F));
+  }
+  return out;
+}
+
+// "\uXXXX", or a pair of them for a character beyond the first plane, at
+// raw[at]: the bytes it took, 0 where it is none.
+std::size_t decode_unicode(std::string_view raw, std::size_t at, char*& out) {
+  const long unit = unit_at(raw, at);
+  if (unit < 0 || (unit >= 0xDC00 && unit <= 0xDFFF)) return 0;
+  if (unit < 0xD800 || unit > 0xDBFF) {
+    out = put_utf8(out, static_cast<unsigned long>(unit));
+    return 6;
+  }
+  const long low = unit_at(raw, at + 6);
+  if (low < 0xDC00 || low > 0xDFFF) return 0;
+  out = put_utf8(out,
+                 0x10000 + ((static_cast<unsigned long>(unit) - 0xD800) << 10 |
+                            (static_cast<unsigned long>(low) - 0xDC00)));
+  return 12;
+}
+
+// What raw[at], which to_look_at marks, stands for, written at out: the
+// bytes it took, 0 where it is no part of a JSON string.
+std::size_t decode_one(std::string_view raw, std::size_t at, char*& out) {
+  const auto byte = static_cast<unsigned char>(raw[at]);
+  if (byte >= 0x80) {
+    const std::size_t bytes = character_bytes(raw, at);
+    if (bytes == 1) return 0;  // no UTF-8
+    std::memcpy(out, raw.data() + at, bytes);
+    out += bytes;
+    return bytes;
+  }
+  if (byte != '\\' || at + 1 == raw.size()) return 0;
+  static constexpr std::string_view ESCAPED = "\"\\/bfnrt";
+  static constexpr std::string_view MEANS = "\"\\/\b\f\n\r\t";
+  const char escaped = raw[at + 1];
+  if (escaped == 'u') return decode_unicode(raw, at, out);
+  const std::size_t which = ESCAPED.find(escaped);
+  if (which == std::string_view::npos) return 0;
+  *out++ = MEANS[which];
+  return 2;
+}
+
+// The place of the quote that ends the string whose text starts at from.
+std::size_t string_end(std::string_view body, std::size_t from) {
+  for (;;) {
+    const std::size_t quote = body.find('"', from);
+    if (quote == std::string_view::npos) return quote;
+    std::size_t backslashes = 0;
+    while (quote - backslashes > from &&
+           body[quote - backslashes - 1] == '\\') {
+      ++backslashes;
+    }
+    if (backslashes % 2 == 0) return quote;
+    from = quote + 1;
+  }
+}
+
+// True when the string that ends before at is a member's name.
+bool is_key(std::string_view body, std::size_t at) {
+  const std::size_t next = body.find_first_not_of(" \t\r\n", at);
+  return next != std::string_view::npos && body[next] == ':';
+}
+
+// The long strings, each in the place of its stand-in: "\u0000" and its
+// number. No string of the client's own starts so (parse_message makes
+// sure), so each stands for its long string alone.
+void put_back(Json& value, std::vector<std::string>& long_strings) {
+  if (value.is_string()) {
+    std::string& text = value.get_ref<std::string&>();
+    if (text.size() < 2 || text[0] != '\0' ||
+        text.find_first_not_of("0123456789", 1) != std::string::npos ||
+        text.size() > 12) {
+      return;
+    }
+    const std::size_t number = std::stoull(text.substr(1));
+    if (number < long_strings.size() && !long_strings[number].empty()) {
+      text = std::move(long_strings[number]);
+      long_strings[number].clear();
+    }
+    return;
+  }
+  if (value.is_array() || value.is_object()) {
+    for (Json& item : value) put_back(item, long_strings);
+  }
+}
+
+}  // namespace
+
+bool decode_json_string(std::string_view raw, std::string& out) {
+  // Decoded, a string is never longer; eight bytes more take the last
+  // word's store.
+  out.resize(raw.size() + 8);
+  char* written = out.data();
+  std::size_t at = 0;
+  while (at < raw.size()) {
+    if (raw.size() - at >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, raw.data() + at, 8);
+      std::memcpy(written, &word, 8);
+      const std::uint64_t marked = to_look_at(word);
+      if (marked == 0) {
+        at += 8;
+        written += 8;
+        continue;
+      }
+      // Bytes in memory order: the lowest bit is the first on a little-
+      // endian processor, the highest on a big-endian one.
+      const int first = std::endian::native == std::endian::little
+                            ? std::countr_zero(marked)
+                            : std::countl_zero(marked);
+      at += static_cast<std::size_t>(first / 8);
+      written += first / 8;
+    }
+    const auto byte = static_cast<unsigned char>(raw[at]);
+    if (byte >= 0x20 && byte != '\\' && byte < 0x80) {
+      *written++ = raw[at++];
+      continue;
+    }
+    const std::size_t took = decode_one(raw, at, written);
+    if (took == 0) return false;
+    at += took;
+  }
+  out.resize(static_cast<std::size_t>(written - out.data()));
+  return true;
+}
+
+Json parse_message(std::string_view body) {
+  std::string skeleton;
+  std::vector<std::string> long_strings;
+  std::size_t copied = 0;        // body[0, copied) stands in skeleton
+  bool like_a_stand_in = false;  // a string of the client's starts so
+  for (std::size_t quote = body.find('"'); quote != std::string_view::npos;) {
+    const std::size_t end = string_end(body, quote + 1);
+    if (end == std::string_view::npos) break;
+    const std::string_view raw = body.substr(quote + 1, end - quote - 1);
+    std::string decoded;
+    if (raw.size() >= LONG_STRING && !is_key(body, end + 1) &&
+        decode_json_string(raw, decoded) && !decoded.empty()) {
+      skeleton.append(body, copied, quote - copied);
+      skeleton += "\"\\u0000" + std::to_string(long_strings.size()) + '"';
+      long_strings.push_back(std::move(decoded));
+      copied = end + 1;
+    } else if (raw.starts_with("\\u0000")) {
+      like_a_stand_in = true;
+    }
+    quote = body.find('"', end + 1);
+  }
+  if (long_strings.empty() || like_a_stand_in) {
+    return Json::parse(body, nullptr, false);
+  }
+  skeleton.append(body, copied);
+  Json value = Json::parse(skeleton, nullptr, false);
+  put_back(value, long_strings);
+  return value;
+}
+
+}  // namespace tagwrt
