@@ -22,6 +22,11 @@ bool write_all(std::FILE* stream, const char* bytes, std::size_t size);
 // drop such a write, write_all waits for the room.
 bool may_refuse_writes(std::FILE* stream);
 
+// Asks for a larger pipe behind the stream, where it is one and the
+// platform can: a reader of large messages then wakes once a megabyte,
+// not once in every 64 KiB. Nothing changes where it cannot.
+void widen_pipe(std::FILE* stream);
+
 // Bytes go through the stream as they are: no newline is turned into
 // CR LF or back (Windows; nothing to do elsewhere).
 void use_binary_mode(std::FILE* stream);

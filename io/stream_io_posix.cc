@@ -63,6 +63,13 @@ bool may_refuse_writes(std::FILE* stream) {
   return flags != -1 && (flags & O_NONBLOCK) != 0;
 }
 
+void widen_pipe([[maybe_unused]] std::FILE* stream) {
+#if defined(F_SETPIPE_SZ)
+  const int descriptor = fileno(stream);
+  if (descriptor >= 0) fcntl(descriptor, F_SETPIPE_SZ, 1 << 20);
+#endif
+}
+
 void use_binary_mode(std::FILE*) {}
 
 }  // namespace tagwrt

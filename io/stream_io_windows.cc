@@ -21,6 +21,9 @@ bool write_all(std::FILE* stream, const char* bytes, std::size_t size) {
 // No standard stream of Windows refuses a write for want of room.
 bool may_refuse_writes(std::FILE*) { return false; }
 
+// A pipe's size is set by whoever makes it.
+void widen_pipe(std::FILE*) {}
+
 void use_binary_mode(std::FILE* stream) {
   _setmode(_fileno(stream), _O_BINARY);
 }

@@ -1,9 +1,9 @@
 #include "lsp/document.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "io/sink.h"
 #include "io/source_window.h"
@@ -13,50 +13,31 @@
 namespace tagwrt {
 namespace {
 
-constexpr std::uint64_t EACH = 0x0101010101010101u;
-constexpr std::uint64_t HIGH = 0x8080808080808080u;
-constexpr std::uint64_t LOW7 = 0x7F7F7F7F7F7F7F7Fu;
-
-// Bit 7 of each byte of x that is a line feed or a carriage return: the
-// test for a zero byte of x ^ byte, which carries into no other byte.
-std::uint64_t line_ends_in(std::uint64_t x) {
-  const std::uint64_t lf = x ^ ('\n' * EACH);
-  const std::uint64_t cr = x ^ ('\r' * EACH);
-  return (~(((lf & LOW7) + LOW7) | lf) | ~(((cr & LOW7) + LOW7) | cr)) & HIGH;
-}
-
-// Adds the start of the line after the line end at text[at], if it ends a
-// line there: a CR right before an LF does not.
-void note_line_end(std::string_view text, std::size_t at,
-                   std::vector<std::uint32_t>& starts) {
-  if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') return;
-  starts.push_back(static_cast<std::uint32_t>(at + 1));
-}
-
 // The starts of the lines that begin in text(from, to], as the client
-// counts lines, added to starts: eight bytes a step.
+// counts lines, added to starts: after each LF, and after each CR that no
+// LF follows. Both are found by memchr, which looks at many bytes at a
+// time; text without a CR, the most, takes one look for it.
 void find_line_starts(std::string_view text, std::size_t from, std::size_t to,
                       std::vector<std::uint32_t>& starts) {
-  std::size_t at = from;
-  for (; to - at >= 8; at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + at, 8);
-    std::uint64_t ends = line_ends_in(word);
-    while (ends != 0) {
-      const int bit = std::endian::native == std::endian::little
-                          ? std::countr_zero(ends)
-                          : 63 - std::countl_zero(ends);
-      // Bytes in memory order: on a big-endian processor the first is the
-      // highest, so the last found comes first.
-      const std::size_t byte = std::endian::native == std::endian::little
-                                   ? static_cast<std::size_t>(bit / 8)
-                                   : static_cast<std::size_t>(7 - bit / 8);
-      note_line_end(text, at + byte, starts);
-      ends &= ~(std::uint64_t{0x80} << (bit & ~7));
+  const char* const base = text.data();
+  const auto next = [&](const char* at, char ch) {
+    const void* found = std::memchr(at, ch, static_cast<std::size_t>(
+                                                base + to - at));
+    return found == nullptr ? base + to : static_cast<const char*>(found);
+  };
+  const char* lf = next(base + from, '\n');
+  const char* cr = next(base + from, '\r');
+  while (lf != base + to || cr != base + to) {
+    if (cr < lf) {
+      // A CR right before an LF ends no line of its own.
+      if (cr + 1 != base + text.size() && cr[1] != '\n') {
+        starts.push_back(static_cast<std::uint32_t>(cr + 1 - base));
+      }
+      cr = next(cr + 1, '\r');
+    } else {
+      starts.push_back(static_cast<std::uint32_t>(lf + 1 - base));
+      lf = next(lf + 1, '\n');
     }
-  }
-  for (; at < to; ++at) {
-    if (text[at] == '\n' || text[at] == '\r') note_line_end(text, at, starts);
   }
 }
 
@@ -100,12 +81,13 @@ void translate_document(Document& document) {
   translate_file(context);
 }
 
-void replace_all(Document& document, std::string text) {
-  document.text = std::move(text);
+std::string replace_all(Document& document, std::string text) {
+  std::string replaced = std::exchange(document.text, std::move(text));
   document.line_starts.assign(1, 0);
   find_line_starts(document.text, 0, document.text.size(),
                    document.line_starts);
   find_translation_lines(document);
+  return replaced;
 }
 
 void set_text(Document& document, std::string text) {

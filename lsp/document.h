@@ -36,8 +36,8 @@ struct Document {
 void set_text(Document& document, std::string text);
 
 // Takes text as the document's, and finds its lines; translate_document
-// then brings the notes up to date.
-void replace_all(Document& document, std::string text);
+// then brings the notes up to date. The text it replaces is given back.
+std::string replace_all(Document& document, std::string text);
 
 // Replaces bytes [first, last) of the text with text, and finds the lines
 // again around them; translate_document then brings the notes up to date.

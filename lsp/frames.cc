@@ -44,16 +44,12 @@ std::optional<std::size_t> length_in(std::string_view line) {
   return length;
 }
 
-// Bytes used are dropped once they are most of what is held; a large
-// room that was needed once is given back.
+// Bytes used are dropped once they are most of what is held; the room
+// stays, for the next message as long (give_back_room returns it).
 void forget_taken(FrameReader& reader) {
   if (reader.taken > reader.bytes.size() / 2) {
     reader.bytes.erase(0, reader.taken);
     reader.taken = 0;
-    if (reader.bytes.capacity() > 2 * HEADER_LIMIT &&
-        reader.bytes.capacity() > 4 * reader.bytes.size()) {
-      reader.bytes.shrink_to_fit();
-    }
   }
 }
 
@@ -111,10 +107,26 @@ Frame next_frame(FrameReader& reader, std::string_view& body) {
       forget_taken(reader);
       return Frame::TOO_LONG;
     }
-    if (on_hand.size() - at < *length) return Frame::NONE;
+    if (on_hand.size() - at < *length) {
+      // The whole body's room at once: grown by doubling, a body of many
+      // megabytes would be copied again and again as it comes.
+      reader.bytes.reserve(reader.taken + at + *length);
+      return Frame::NONE;
+    }
     body = on_hand.substr(at, *length);
     reader.taken += at + *length;
     return Frame::BODY;
+  }
+}
+
+
+void give_back_room(FrameReader& reader, std::size_t kept) {
+  forget_taken(reader);
+  if (reader.bytes.capacity() > kept + HEADER_LIMIT &&
+      reader.bytes.size() - reader.taken < HEADER_LIMIT) {
+    std::string bytes(reader.bytes, reader.taken);
+    reader.bytes.swap(bytes);
+    reader.taken = 0;
   }
 }
 

@@ -40,6 +40,10 @@ void feed_frames(FrameReader& reader, std::string_view bytes);
 // bytes, valid until the next call.
 Frame next_frame(FrameReader& reader, std::string_view& body);
 
+// Gives back the room of the bytes held, as far as it is more than kept:
+// the room a message of that size will need again.
+void give_back_room(FrameReader& reader, std::size_t kept);
+
 }  // namespace tagwrt
 
 #endif  // TAGWRT_LSP_FRAMES_H_

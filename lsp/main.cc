@@ -50,8 +50,10 @@ int main(int argc, char** argv) {
   tagwrt::ignore_write_signals();
   tagwrt::use_binary_mode(stdin);
   tagwrt::use_binary_mode(stdout);
+  tagwrt::widen_pipe(stdin);
   tagwrt::Server server;
-  std::array<char, 65536> bytes;
+  // As much as a widened pipe holds; static, not on the stack.
+  static std::array<char, 1 << 20> bytes;
   for (;;) {
     const long count = tagwrt::read_some(stdin, bytes.data(), bytes.size());
     // The client went away without exit: an end the protocol calls abnormal.

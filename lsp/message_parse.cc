@@ -1,5 +1,7 @@
 #include "lsp/message_parse.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +15,21 @@ namespace {
 constexpr std::uint64_t HIGH = 0x8080808080808080u;
 constexpr std::uint64_t LOW7 = 0x7F7F7F7F7F7F7F7Fu;
 constexpr std::uint64_t EACH = 0x0101010101010101u;
+
+// What each escape of one letter stands for, 0 for the others.
+constexpr auto SHORT_ESCAPES = [] {
+  std::array<char, 256> means{};
+  means['"'] = '"';
+  means['\\'] = '\\';
+  means['/'] = '/';
+  means['b'] = '\b';
+  means['f'] = '\f';
+  means['n'] = '\n';
+  means['r'] = '\r';
+  means['t'] = '\t';
+  return means;
+}();
+
 
 // Bit 7 of each byte of x that must be looked at: a control character, a
 // backslash, or a byte of 0x80 and above.
@@ -148,15 +165,111 @@ void put_back(Json& value, std::vector<std::string>& long_strings) {
   }
 }
 
+// The 8 bytes at at, the first in memory the lowest.
+std::uint64_t load_word(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, 8);
+  if constexpr (std::endian::native == std::endian::big) {
+    word = __builtin_bswap64(word);
+  }
+  return word;
+}
+
+// Bit 7 of each byte of a word gathered into its low 8 bits, the first
+// byte's lowest: byte k's bit, at 8k + 7, goes to 56 + k by 2^(49 - 7k);
+// no two products land on one bit, so nothing carries.
+std::uint64_t gather(std::uint64_t bit7s) {
+  return ((bit7s >> 7) * 0x0102040810204080u) >> 56;
+}
+
+// Where a block of BLOCK bytes needs a look, a bit a byte: its backslashes,
+// and its control characters and bytes of 0x80 and above.
+constexpr std::size_t BLOCK = 64;
+struct BlockMasks {
+  std::uint64_t backslash = 0;
+  std::uint64_t other = 0;
+};
+
+BlockMasks block_masks(const char* block) {
+  BlockMasks masks;
+  for (std::size_t word = 0; word < BLOCK / 8; ++word) {
+    const std::uint64_t x = load_word(block + 8 * word);
+    const std::uint64_t control = ~(((x & LOW7) + 0x60 * EACH) | x) & HIGH;
+    const std::uint64_t y = x ^ (0x5C * EACH);
+    const std::uint64_t backslash = ~(((y & LOW7) + LOW7) | y) & HIGH;
+    masks.backslash |= gather(backslash) << (8 * word);
+    masks.other |= gather(control | (x & HIGH)) << (8 * word);
+  }
+  return masks;
+}
+
+// The bytes a backslash escapes, in a run that starts unescaped: of a
+// sequence of backslashes every second one is escaped, so an escaped byte
+// follows a sequence of odd length. Sequences that start on an odd bit
+// are told apart by an addition that carries through each.
+std::uint64_t escaped_bytes(std::uint64_t backslash, bool& carried) {
+  constexpr std::uint64_t EVEN = 0x5555555555555555u;
+  const std::uint64_t follows = backslash << 1;
+  const std::uint64_t odd_starts = backslash & ~EVEN & ~follows;
+  std::uint64_t even_sequences = 0;
+  carried = __builtin_add_overflow(odd_starts, backslash, &even_sequences);
+  return (EVEN ^ (even_sequences << 1)) & follows;
+}
+
+// Decodes a block that starts with no escape open, where its escapes are
+// of one letter: the text between them goes in words, each escape as the
+// byte it stands for. The bytes of the block it took; fewer where an
+// escape of another kind, or a byte that needs a look, comes first.
+// BLOCK + 8 bytes must stand at in.
+std::size_t decode_block(const char* in, char*& out) {
+  const BlockMasks masks = block_masks(in);
+  bool carried = false;
+  std::uint64_t starts = escaped_bytes(masks.backslash, carried) >> 1;
+  // A backslash at the end escapes the next block's first byte: it waits.
+  std::size_t end = carried ? BLOCK - 1 : BLOCK;
+  if (masks.other != 0) {
+    end = std::min<std::size_t>(end, std::countr_zero(masks.other));
+  }
+  std::size_t from = 0;
+  char* written = out;
+  for (; starts != 0; starts &= starts - 1) {
+    const auto escape = static_cast<std::size_t>(std::countr_zero(starts));
+    if (escape >= end) break;
+    const char means = SHORT_ESCAPES[static_cast<unsigned char>(in[escape + 1])];
+    if (means == 0) {
+      end = escape;
+      break;
+    }
+    for (std::size_t at = from; at < escape; at += 8) {
+      std::memcpy(written + (at - from), in + at, 8);
+    }
+    written += escape - from;
+    *written++ = means;
+    from = escape + 2;
+  }
+  for (std::size_t at = from; at < end; at += 8) {
+    std::memcpy(written + (at - from), in + at, 8);
+  }
+  if (end > from) written += end - from;
+  out = written;
+  return std::max(end, from);
+}
+
 }  // namespace
 
 bool decode_json_string(std::string_view raw, std::string& out) {
   // Decoded, a string is never longer; eight bytes more take the last
-  // word's store.
+  // word's store. Bytes out holds already are not cleared first.
   out.resize(raw.size() + 8);
   char* written = out.data();
   std::size_t at = 0;
   while (at < raw.size()) {
+    // Whole blocks first; what a block leaves, the words and bytes below.
+    if (raw.size() - at >= BLOCK + 8) {
+      const std::size_t took = decode_block(raw.data() + at, written);
+      at += took;
+      if (took != 0) continue;
+    }
     if (raw.size() - at >= 8) {
       std::uint64_t word;
       std::memcpy(&word, raw.data() + at, 8);
@@ -180,6 +293,16 @@ bool decode_json_string(std::string_view raw, std::string& out) {
       *written++ = raw[at++];
       continue;
     }
+    // The escapes of a text's tabs, line ends, quotes and backslashes,
+    // most of what stops the words, each taken here at once.
+    if (byte == '\\' && at + 1 < raw.size()) {
+      const char means = SHORT_ESCAPES[static_cast<unsigned char>(raw[at + 1])];
+      if (means != 0) {
+        *written++ = means;
+        at += 2;
+        continue;
+      }
+    }
     const std::size_t took = decode_one(raw, at, written);
     if (took == 0) return false;
     at += took;
@@ -188,7 +311,7 @@ bool decode_json_string(std::string_view raw, std::string& out) {
   return true;
 }
 
-Json parse_message(std::string_view body) {
+Json parse_message(std::string_view body, std::string& room) {
   std::string skeleton;
   std::vector<std::string> long_strings;
   std::size_t copied = 0;        // body[0, copied) stands in skeleton
@@ -198,6 +321,10 @@ Json parse_message(std::string_view body) {
     if (end == std::string_view::npos) break;
     const std::string_view raw = body.substr(quote + 1, end - quote - 1);
     std::string decoded;
+    if (raw.size() >= LONG_STRING && long_strings.empty()) {
+      decoded = std::move(room);  // its bytes are overwritten, not cleared
+      room = std::string();
+    }
     if (raw.size() >= LONG_STRING && !is_key(body, end + 1) &&
         decode_json_string(raw, decoded) && !decoded.empty()) {
       skeleton.append(body, copied, quote - copied);

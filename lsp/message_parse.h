@@ -15,8 +15,10 @@ namespace tagwrt {
 
 inline constexpr std::size_t LONG_STRING = 4096;
 
-// The value of body, or a discarded one where body is no JSON.
-Json parse_message(std::string_view body);
+// The value of body, or a discarded one where body is no JSON. The first
+// long string is decoded into room, whose memory (a text the server no
+// longer needs) is taken over, already in the process's pages.
+Json parse_message(std::string_view body, std::string& room);
 
 // Decodes the text between a JSON string's quotes into out. False, and out
 // unspecified, where the text is no JSON string: a control character, an

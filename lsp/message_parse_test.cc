@@ -51,7 +51,8 @@ TEST(MessageParse, GivesTheLibrarysValueWithLongStrings) {
   };
   for (const std::string& body : bodies) {
     const Json library = Json::parse(body, nullptr, false);
-    const Json parsed = parse_message(body);
+    std::string room(100, 'r');
+    const Json parsed = parse_message(body, room);
     ASSERT_EQ(library.is_discarded(), parsed.is_discarded()) << body.size();
     if (!library.is_discarded()) {
       EXPECT_EQ(library, parsed);

@@ -128,7 +128,7 @@ void did_change(Server& server, const Json* params) {
       continue;
     }
     if (range == nullptr) {
-      replace_all(document, std::move(*text));
+      server.spare = replace_all(document, std::move(*text));
       continue;
     }
     const auto bytes = bytes_of(document, range, server.encoding);

@@ -7,6 +7,7 @@
 // in methods.cc.
 #include "lsp/server.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -103,7 +104,8 @@ Reply run_request(Server& server, const Method& method, const Json* params) {
 }
 
 void handle_message(Server& server, std::string_view body) {
-  Json message = parse_message(body);  // handlers may move its texts out
+  // Handlers may move its texts out.
+  Json message = parse_message(body, server.spare);
   if (message.is_discarded()) {
     answer(server, Json(), failure(PARSE_ERROR, "the message is no JSON"));
     return;
@@ -141,13 +143,20 @@ void handle_bytes(Server& server, std::string_view bytes) {
   while (!server.exit_asked) {
     std::string_view body;
     const Frame frame = next_frame(server.reader, body);
-    if (frame == Frame::NONE) return;
+    if (frame == Frame::NONE) break;
     if (frame == Frame::BODY) {
       handle_message(server, body);
     } else {
       answer_bad_frame(server, frame);
     }
   }
+  // The room the largest open document's next whole text will need stays.
+  std::size_t largest = 0;
+  for (const auto& [uri, document] : server.documents) {
+    largest = std::max(largest, document.text.size());
+  }
+  give_back_room(server.reader, 2 * largest);
+  if (server.spare.capacity() > 2 * largest) std::string().swap(server.spare);
 }
 
 int exit_status(const Server& server) {

@@ -25,6 +25,9 @@ struct Server {
   std::map<std::string, Document, std::less<>> documents;  // by URI
   std::string output;  // framed messages for the client
   FrameReader reader;  // what the client sent, not yet handled
+  // The text a change replaced, its memory kept for the next long text a
+  // message brings.
+  std::string spare;
 };
 
 // Takes bytes as the client sent them and handles every whole message
