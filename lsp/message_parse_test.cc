@@ -10,7 +10,8 @@ namespace {
 
 // A string decoded here is what the library decodes, and one it refuses
 // is refused: escapes of every kind, characters of every length, bytes
-// that are no UTF-8, control characters and lone surrogates.
+// that are no UTF-8, control characters and lone surrogates, in strings
+// short and long.
 TEST(MessageParse, DecodesStringsAsTheLibraryDoes) {
   const std::string pieces[] = {
       "plain text ",    "\\t",      "\\n",
@@ -23,7 +24,8 @@ TEST(MessageParse, DecodesStringsAsTheLibraryDoes) {
   std::mt19937 random(5);
   for (int round = 0; round < 20000; ++round) {
     std::string raw;
-    const int count = static_cast<int>(random() % 12);
+    // Long ones too: whole blocks, escapes across their ends.
+    const int count = static_cast<int>(random() % (round % 4 == 0 ? 300 : 12));
     for (int i = 0; i < count; ++i) raw += pieces[random() % std::size(pieces)];
     const Json library = Json::parse('"' + raw + '"', nullptr, false);
     std::string decoded;
