@@ -33,6 +33,9 @@ struct WriterThread {
   std::atomic<std::size_t> waiting_size = 0;  // 0: the writer is idle
   bool failed = false;
   std::atomic<bool> stop = false;
+  // The translation's looks still to be skipped (look_for); the writer
+  // keeps its own count. Only the translation touches it.
+  int translation_skips = 0;
 };
 
 namespace {
@@ -44,6 +47,12 @@ namespace {
 // processor the other thread could not run while one looks; there no
 // writer is started at all.
 constexpr std::chrono::microseconds SPIN_TIME{200};
+// A look that found nothing in all that time says the other thread is
+// not running, mostly (a busy processor took its place, under make -j or
+// beside another program): the next looks of this thread are skipped, so
+// that it sleeps at once and leaves its processor to the other, until
+// they are used up and a look may pay again.
+constexpr int LOOKS_SKIPPED = 16;
 
 bool has_more_than_one_processor() {
   cpu_set_t processors;
@@ -70,22 +79,31 @@ bool is_idle(const WriterThread& writer) {
 
 enum class Awaited { WORK, IDLE };
 
-// Looks for what is awaited for a while, without the lock; the caller then
-// waits for it under the lock as usual.
-void look_for(const WriterThread& writer, Awaited awaited) {
+// Looks for what is awaited for a while, without the lock, unless looks
+// are to be skipped (skips, the calling thread's own count); the caller
+// then waits for it under the lock as usual.
+void look_for(const WriterThread& writer, Awaited awaited, int& skips) {
+  if (skips > 0) {
+    --skips;
+    return;
+  }
   const auto until = std::chrono::steady_clock::now() + SPIN_TIME;
   while (awaited == Awaited::WORK ? !has_work(writer) : !is_idle(writer)) {
     for (int i = 0; i < 32; ++i) pause_a_moment();
-    if (std::chrono::steady_clock::now() > until) return;
+    if (std::chrono::steady_clock::now() > until) {
+      skips = LOOKS_SKIPPED;
+      return;
+    }
   }
 }
 
 void write_what_is_handed_on(WriterThread& writer) {
+  int skips = 0;  // the writer's own looks to skip
   std::unique_lock<std::mutex> hold(writer.lock);
   for (;;) {
     if (!has_work(writer)) {
       hold.unlock();
-      look_for(writer, Awaited::WORK);
+      look_for(writer, Awaited::WORK, skips);
       hold.lock();
     }
     writer.changed.wait(hold, [&] { return has_work(writer); });
@@ -135,6 +153,7 @@ bool start_writer(WriterSlot& slot, std::FILE* stream) {
   writer.waiting_size = 0;
   writer.failed = false;
   writer.stop = false;
+  writer.translation_skips = 0;
   // std::thread reports a failure only by throwing; without a thread, too,
   // the file is written at once.
   try {
@@ -151,7 +170,7 @@ bool writer_running(const WriterSlot& slot) {
 
 // The one place a failed write stops the writer.
 bool wait_until_idle(WriterThread& writer) {
-  look_for(writer, Awaited::IDLE);
+  look_for(writer, Awaited::IDLE, writer.translation_skips);
   std::unique_lock<std::mutex> hold(writer.lock);
   writer.changed.wait(hold, [&] { return is_idle(writer); });
   if (!writer.failed) return true;
