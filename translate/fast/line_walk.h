@@ -223,6 +223,32 @@ template <BlockMasks (*masks_of)(const char*)>
   return true;
 }
 
+// The place of the last newline of bytes, or npos: eight bytes a step from
+// the end, as a window of a long comment may hold none at all. A zero
+// byte of x ^ '\n' sets bit 7 of neither (b & 0x7F) + 0x7F nor b; no sum
+// carries into the next byte.
+inline std::size_t last_newline(std::string_view bytes) {
+  constexpr std::uint64_t EACH = 0x0101010101010101u;
+  constexpr std::uint64_t LOW7 = 0x7F7F7F7F7F7F7F7Fu;
+  std::size_t end = bytes.size();
+  for (; end >= 8; end -= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + end - 8, 8);
+    const std::uint64_t x = word ^ ('\n' * EACH);
+    const std::uint64_t found = ~(((x & LOW7) + LOW7) | x) & (0x80 * EACH);
+    if (found == 0) continue;
+    // The last byte in memory is the highest on a little-endian processor.
+    const int byte = std::endian::native == std::endian::little
+                         ? (63 - std::countl_zero(found)) / 8
+                         : 7 - std::countr_zero(found) / 8;
+    return end - 8 + static_cast<std::size_t>(byte);
+  }
+  while (end > 0) {
+    if (bytes[--end] == '\n') return end;
+  }
+  return std::string_view::npos;
+}
+
 // find_line_run (line_runs.h) with the masks that masks_of finds.
 template <BlockMasks (*masks_of)(const char*)>
 [[gnu::always_inline]] inline void find_line_run_with(std::string_view bytes,
@@ -232,9 +258,9 @@ template <BlockMasks (*masks_of)(const char*)>
   line_run.newlines = 0;
   line_run.end = RunEnd::PLAIN;
   line_run.event_count = 0;
-  const std::size_t last_newline = bytes.rfind('\n');
-  if (last_newline == bytes.npos) return;
-  Walk walk{.bytes = bytes.substr(0, last_newline + 1),
+  const std::size_t last = last_newline(bytes);
+  if (last == bytes.npos) return;
+  Walk walk{.bytes = bytes.substr(0, last + 1),
             .last_end = line_limit - 2,
             .code_limit = line_limit - 2,
             .events = line_run.events,
