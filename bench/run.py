@@ -13,7 +13,11 @@ the least and the most in brackets, so that the machine's drift hits both
 alike and shows as the spread. The rows:
   1. the realistic source to /dev/null and to a file against cat, to a
      file against dd (which copies through user space as a filter must),
-     also with both held to one processor, and dd against cat;
+     also with both held to one processor, and dd against cat; to a file
+     beside other work, against dd in the same case: on two free
+     processors, on two of which another program keeps one busy, two runs
+     at once on two processors (make -j2), and as many runs at once as
+     there are processors (make -j);
   2. the other kinds of source against cat to /dev/null: marker-free text,
      dense labels, CR LF line ends, lines with a 64 KiB comment, and one
      64 MiB line (too long to translate), and the realistic source once
@@ -32,8 +36,8 @@ alike and shows as the spread. The rows:
      /dev/null, the realistic one to a file too, and the jobfile of small
      files, against the release build of that commit of this repository
      (unpacked with git archive and built in the work folder, once), each
-     build with its own way, and the realistic source with both builds
-     held to each way the processor runs.
+     build with its own way, the realistic source with both builds held
+     to each way the processor runs, and the runs beside other work.
 Then peak memory (maximum resident set size, from GNU time, median of five
 runs) on a 1 MiB and the big source, and over 100 000 files in one run, to
 /dev/null and to files. Needs python3 and GNU time (Debian package time).
@@ -51,31 +55,60 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 class Command:
     """A command spawned directly: its arguments, where its standard output
     goes (a file, or /dev/null), what it adds to the environment, its
-    folder, whether it is held to one processor, and the exit status it
-    must end with."""
+    folder, whether it is held to one processor or to a set of them, the
+    exit status it must end with, and how many copies of it run at once,
+    as make -j runs them (a file destination then gets a name each)."""
 
-    def __init__(self, argv, out=os.devnull, env=None, cwd=None, one_cpu=False, status=0):
+    def __init__(self, argv, out=os.devnull, env=None, cwd=None, one_cpu=False, status=0,
+                 cpus=None, copies=1):
         self.argv, self.out, self.env, self.cwd, self.one_cpu = argv, out, env, cwd, one_cpu
-        self.status = status
+        self.status, self.cpus, self.copies = status, cpus, copies
 
     def spawn_options(self):
         options = {"cwd": self.cwd, "stderr": subprocess.DEVNULL,
                    "env": dict(os.environ, **self.env) if self.env else None}
-        if self.one_cpu:
-            cpu = min(os.sched_getaffinity(0))
-            options["preexec_fn"] = lambda: os.sched_setaffinity(0, {cpu})
+        cpus = {min(os.sched_getaffinity(0))} if self.one_cpu else self.cpus
+        if cpus:
+            options["preexec_fn"] = lambda: os.sched_setaffinity(0, cpus)
         return options
+
+    def argv_of(self, copy):
+        """The arguments of one copy: its own destination where it has one."""
+        if self.copies == 1:
+            return self.argv
+        return [word.replace("out.asm", "out.asm%d" % copy)
+                .replace("out.copy", "out.copy%d" % copy) for word in self.argv]
 
 
 def timed(command):
-    """Wall seconds of one run of the command."""
+    """Wall seconds of one run of the command, all its copies at once."""
     with open(command.out, "wb") as out:
         start = time.perf_counter()
-        status = subprocess.run(command.argv, stdout=out, **command.spawn_options()).returncode
+        running = [subprocess.Popen(command.argv_of(copy), stdout=out,
+                                    **command.spawn_options())
+                   for copy in range(command.copies)]
+        statuses = [process.wait() for process in running]
         seconds = time.perf_counter() - start
-    if status != command.status:
-        sys.exit("status %d: %s" % (status, " ".join(command.argv)))
+    if any(status != command.status for status in statuses):
+        sys.exit("status %s: %s" % (statuses, " ".join(command.argv)))
     return seconds
+
+
+class Busy:
+    """A loop that keeps one processor busy while it stands, as a
+    neighbour of a build does."""
+
+    def __init__(self, cpu):
+        self.cpu = cpu
+
+    def __enter__(self):
+        self.loop = subprocess.Popen(["sh", "-c", "while :; do :; done"],
+                                     preexec_fn=lambda: os.sched_setaffinity(0, {self.cpu}))
+        return self
+
+    def __exit__(self, *failure):
+        self.loop.kill()
+        self.loop.wait()
 
 
 def peak_memory(arguments, runs=5, cwd=None):
@@ -261,6 +294,38 @@ def windows_row(options, work):
     return ("Windows, wine, vs text_copy",) + row + ("1.5x",)
 
 
+def hand_off_cases(tagwrt, source, out):
+    """The cases of work beside a run to a file: name, the command's
+    options, and the processor kept busy (or None)."""
+    cpus = sorted(os.sched_getaffinity(0))
+    pair_of_cpus = set(cpus[-2:])
+    return [("2 free cpus", {"cpus": pair_of_cpus}, None),
+            ("2 cpus, one busy", {"cpus": pair_of_cpus}, cpus[-1]),
+            ("make -j2 on 2 cpus", {"cpus": pair_of_cpus, "copies": 2}, None),
+            ("make -j%d, every cpu busy" % len(cpus), {"copies": len(cpus)}, None)]
+
+
+def beside_work(tagwrt, big, out, copy, runs, earlier=None):
+    """The rows of runs to a file beside other work, against dd in the same
+    case, or against the earlier build where one is given."""
+    rows = []
+    for name, options, busy in hand_off_cases(tagwrt, big, out):
+        a = to(tagwrt, big, out, **options)
+        b = (to(earlier[1], big, copy, **options) if earlier else
+             Command(["dd", "if=" + big, "of=" + copy, "bs=64K", "status=none"], **options))
+        label = ("vs %s, %s" % (earlier[0][:7], name)) if earlier else "to a file, %s, vs dd" % name
+        if busy is None:
+            rows.append((label,) + pair(a, b, runs) + ("",))
+        else:
+            with Busy(busy):
+                rows.append((label,) + pair(a, b, runs)
+                            + ("1.0x" if earlier else "1.3x",))
+    for path in os.listdir(os.path.dirname(out)):
+        if path.startswith(("out.asm", "out.copy")):
+            os.remove(os.path.join(os.path.dirname(out), path))
+    return rows
+
+
 def failing(kind):
     """The exit status the kind of source ends with: a line too long to
     translate is an error."""
@@ -313,6 +378,10 @@ def main():
     rows.append(("realistic, to a file, one cpu, vs dd",)
                 + pair(to(tagwrt, big, out, one_cpu=True), Command(dd, one_cpu=True), runs)
                 + ("1.05x",))
+    # Builds run beside other work: two processors, one of them kept busy
+    # by another program; two translations at once on two free ones, as
+    # make -j2 runs them; as many as there are processors, all busy.
+    rows += beside_work(tagwrt, big, out, copy, runs)
     # How far any filter is from cat here: a copy that does nothing.
     rows.append(("dd, to a file, vs cat",)
                 + pair(Command(["dd", "if=" + big, "of=" + out, "bs=64K", "status=none"]),
@@ -366,6 +435,7 @@ def main():
                         + ("1.0x",))
         rows.append(("vs %s, realistic, to a file" % sha[:7],)
                     + pair(to(tagwrt, big, out), to(earlier, big, copy), runs) + ("1.0x",))
+        rows += beside_work(tagwrt, big, out, copy, runs, (sha, earlier))
         rows.append(("vs %s, jobfile of 20000 files" % sha[:7],)
                     + pair(job, Command([earlier, "@" + jobfile], cwd=jobs_folder), runs)
                     + ("1.0x",))
