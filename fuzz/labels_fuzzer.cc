@@ -96,7 +96,7 @@ void close_scope(TranslationContext& context, Expectation& expect) {
   const tagwrt::ErrorCount errors = context.error_count;
   int open = 0;
   for (std::uint16_t promise : expect.promised) open += promise != 0;
-  tagwrt::close_label_scope(context);
+  tagwrt::close_label_scope(context, context.line_number);
   if (context.error_count != errors + open) fail("open promises miscounted");
   expect.nearest = {};
   expect.promised = {};
