@@ -41,6 +41,13 @@ bool settle(Sink& sink) {
 bool hand_on(Sink& sink) {
   if (sink.used == 0) return !sink.failed;
   const std::size_t size = std::exchange(sink.used, 0);
+  // A writer that keeps the translation waiting is stopped: the file is
+  // written at once from here on.
+  if (sink.in_background && writer_running(sink.writer) &&
+      !writer_pays(*sink.writer)) {
+    if (!went_well(sink, stop_writer(*sink.writer))) return false;
+    sink.in_background = false;
+  }
   if (sink.in_background && !sink.failed) {
     if (writer_running(sink.writer) || start_writer(sink.writer, sink.stream)) {
       return went_well(

@@ -32,6 +32,11 @@ bool start_writer(WriterSlot& slot, std::FILE* stream);
 // True while the writer in slot has a thread.
 bool writer_running(const WriterSlot& slot);
 
+// False once the translation has found the writer's answer late again and
+// again: the writer thread is not running, most likely, for want of a
+// free processor, and each hand-on waits for it.
+bool writer_pays(const WriterThread& writer);
+
 // Waits until the writer is idle, then hands it a copy of bytes[0, size).
 bool hand_on_to_writer(WriterThread& writer, const char* bytes,
                        std::size_t size);

@@ -33,9 +33,11 @@ struct WriterThread {
   std::atomic<std::size_t> waiting_size = 0;  // 0: the writer is idle
   bool failed = false;
   std::atomic<bool> stop = false;
-  // The translation's looks still to be skipped (look_for); the writer
-  // keeps its own count. Only the translation touches it.
+  // The translation's looks still to be skipped (look_for), and how many
+  // of its looks in a row found nothing; the writer keeps its own count.
+  // Only the translation touches them.
   int translation_skips = 0;
+  int looks_in_vain = 0;
 };
 
 namespace {
@@ -53,6 +55,9 @@ constexpr std::chrono::microseconds SPIN_TIME{200};
 // that it sleeps at once and leaves its processor to the other, until
 // they are used up and a look may pay again.
 constexpr int LOOKS_SKIPPED = 16;
+// So many looks in vain in a row, and the writer costs more than it gives:
+// each hand-on wakes a thread that must wait for a processor.
+constexpr int LOOKS_IN_VAIN_MOST = 8;
 
 bool has_more_than_one_processor() {
   cpu_set_t processors;
@@ -79,22 +84,25 @@ bool is_idle(const WriterThread& writer) {
 
 enum class Awaited { WORK, IDLE };
 
+enum class Look { SKIPPED, FOUND, IN_VAIN };
+
 // Looks for what is awaited for a while, without the lock, unless looks
 // are to be skipped (skips, the calling thread's own count); the caller
 // then waits for it under the lock as usual.
-void look_for(const WriterThread& writer, Awaited awaited, int& skips) {
+Look look_for(const WriterThread& writer, Awaited awaited, int& skips) {
   if (skips > 0) {
     --skips;
-    return;
+    return Look::SKIPPED;
   }
   const auto until = std::chrono::steady_clock::now() + SPIN_TIME;
   while (awaited == Awaited::WORK ? !has_work(writer) : !is_idle(writer)) {
     for (int i = 0; i < 32; ++i) pause_a_moment();
     if (std::chrono::steady_clock::now() > until) {
       skips = LOOKS_SKIPPED;
-      return;
+      return Look::IN_VAIN;
     }
   }
+  return Look::FOUND;
 }
 
 void write_what_is_handed_on(WriterThread& writer) {
@@ -154,6 +162,7 @@ bool start_writer(WriterSlot& slot, std::FILE* stream) {
   writer.failed = false;
   writer.stop = false;
   writer.translation_skips = 0;
+  writer.looks_in_vain = 0;
   // std::thread reports a failure only by throwing; without a thread, too,
   // the file is written at once.
   try {
@@ -164,13 +173,26 @@ bool start_writer(WriterSlot& slot, std::FILE* stream) {
   return true;
 }
 
+bool writer_pays(const WriterThread& writer) {
+  return writer.looks_in_vain < LOOKS_IN_VAIN_MOST;
+}
+
 bool writer_running(const WriterSlot& slot) {
   return slot != nullptr && slot->thread.joinable();
 }
 
 // The one place a failed write stops the writer.
 bool wait_until_idle(WriterThread& writer) {
-  look_for(writer, Awaited::IDLE, writer.translation_skips);
+  switch (look_for(writer, Awaited::IDLE, writer.translation_skips)) {
+  case Look::FOUND:
+    writer.looks_in_vain = 0;
+    break;
+  case Look::IN_VAIN:
+    ++writer.looks_in_vain;
+    break;
+  case Look::SKIPPED:
+    break;
+  }
   std::unique_lock<std::mutex> hold(writer.lock);
   writer.changed.wait(hold, [&] { return is_idle(writer); });
   if (!writer.failed) return true;

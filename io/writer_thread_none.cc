@@ -11,6 +11,8 @@ bool start_writer(WriterSlot&, std::FILE*) { return false; }
 
 bool writer_running(const WriterSlot&) { return false; }
 
+bool writer_pays(const WriterThread&) { return false; }
+
 bool hand_on_to_writer(WriterThread&, const char*, std::size_t) {
   return false;
 }
