@@ -38,12 +38,16 @@ alike and shows as the spread. The rows:
      (unpacked with git archive and built in the work folder, once), each
      build with its own way, the realistic source with both builds held
      to each way the processor runs, and the runs beside other work.
-Then peak memory (maximum resident set size, from GNU time, median of five
-runs) on a 1 MiB and the big source, and over 100 000 files in one run, to
-/dev/null and to files. Needs python3 and GNU time (Debian package time).
+Each row gives the user and system seconds of each command beside its
+wall time. Then peak memory (maximum resident set size, from GNU time,
+median of five runs) on a 1 MiB and the big source, and over 100 000
+files in one run, to /dev/null and to files, with what each file adds
+over a run of one. Needs python3 and GNU time (Debian package time).
 """
 import argparse
+import contextlib
 import os
+import resource
 import statistics
 import subprocess
 import sys
@@ -81,17 +85,20 @@ class Command:
 
 
 def timed(command):
-    """Wall seconds of one run of the command, all its copies at once."""
+    """Wall seconds of one run of the command, all its copies at once, and
+    the user and system seconds of its processes."""
     with open(command.out, "wb") as out:
+        before = resource.getrusage(resource.RUSAGE_CHILDREN)
         start = time.perf_counter()
         running = [subprocess.Popen(command.argv_of(copy), stdout=out,
                                     **command.spawn_options())
                    for copy in range(command.copies)]
         statuses = [process.wait() for process in running]
         seconds = time.perf_counter() - start
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
     if any(status != command.status for status in statuses):
         sys.exit("status %s: %s" % (statuses, " ".join(command.argv)))
-    return seconds
+    return seconds, after.ru_utime - before.ru_utime, after.ru_stime - before.ru_stime
 
 
 class Busy:
@@ -130,18 +137,24 @@ def settle():
 
 
 def pair(a, b, runs):
-    """The median seconds of a and of b, and the ratios a/b of the pairs:
-    least, median, most."""
+    """The median wall seconds of a and of b, the ratios a/b of the pairs
+    (least, median, most), and the median user and system seconds of a and
+    of b: on a shared disk the wall time of a run to a file moves more than
+    the processor time does."""
     timed(a), timed(b)  # warm-up: files in the page cache
-    times_a, times_b, ratios = [], [], []
+    runs_a, runs_b = [], []
     for _ in range(runs):
         settle()
-        times_a.append(timed(a))
+        runs_a.append(timed(a))
         settle()
-        times_b.append(timed(b))
-        ratios.append(times_a[-1] / times_b[-1])
-    return (statistics.median(times_a), statistics.median(times_b),
-            (min(ratios), statistics.median(ratios), max(ratios)))
+        runs_b.append(timed(b))
+    ratios = [x[0] / y[0] for x, y in zip(runs_a, runs_b)]
+
+    def medians(times):
+        return tuple(statistics.median(t[i] for t in times) for i in range(3))
+    (wall_a, user_a, system_a), (wall_b, user_b, system_b) = medians(runs_a), medians(runs_b)
+    return (wall_a, wall_b, (min(ratios), statistics.median(ratios), max(ratios)),
+            (user_a, system_a), (user_b, system_b))
 
 
 def block_ways(tagwrt):
@@ -296,30 +309,28 @@ def windows_row(options, work):
 
 def hand_off_cases(tagwrt, source, out):
     """The cases of work beside a run to a file: name, the command's
-    options, and the processor kept busy (or None)."""
+    options, the processor kept busy (or None), and the target against
+    dd."""
     cpus = sorted(os.sched_getaffinity(0))
     pair_of_cpus = set(cpus[-2:])
-    return [("2 free cpus", {"cpus": pair_of_cpus}, None),
-            ("2 cpus, one busy", {"cpus": pair_of_cpus}, cpus[-1]),
-            ("make -j2 on 2 cpus", {"cpus": pair_of_cpus, "copies": 2}, None),
-            ("make -j%d, every cpu busy" % len(cpus), {"copies": len(cpus)}, None)]
+    return [("2 free cpus", {"cpus": pair_of_cpus}, None, "1.05x"),
+            ("2 cpus, one busy", {"cpus": pair_of_cpus}, cpus[-1], "1.3x"),
+            ("make -j2 on 2 cpus", {"cpus": pair_of_cpus, "copies": 2}, None, ""),
+            ("make -j%d, every cpu busy" % len(cpus), {"copies": len(cpus)}, None, "")]
 
 
 def beside_work(tagwrt, big, out, copy, runs, earlier=None):
     """The rows of runs to a file beside other work, against dd in the same
     case, or against the earlier build where one is given."""
     rows = []
-    for name, options, busy in hand_off_cases(tagwrt, big, out):
+    for name, options, busy, target in hand_off_cases(tagwrt, big, out):
         a = to(tagwrt, big, out, **options)
         b = (to(earlier[1], big, copy, **options) if earlier else
              Command(["dd", "if=" + big, "of=" + copy, "bs=64K", "status=none"], **options))
         label = ("vs %s, %s" % (earlier[0][:7], name)) if earlier else "to a file, %s, vs dd" % name
-        if busy is None:
-            rows.append((label,) + pair(a, b, runs) + ("",))
-        else:
-            with Busy(busy):
-                rows.append((label,) + pair(a, b, runs)
-                            + ("1.0x" if earlier else "1.3x",))
+        target = ("1.0x" if busy is not None else "") if earlier else target
+        with Busy(busy) if busy is not None else contextlib.nullcontext():
+            rows.append((label,) + pair(a, b, runs) + (target,))
     for path in os.listdir(os.path.dirname(out)):
         if path.startswith(("out.asm", "out.copy")):
             os.remove(os.path.join(os.path.dirname(out), path))
@@ -367,7 +378,7 @@ def main():
 
     rows = []
     rows.append(("realistic, to /dev/null",) + pair(to(tagwrt, big), Command(["cat", big]), runs)
-                + ("2.5x",))
+                + ("2.2x",))
     rows.append(("realistic, to a file",)
                 + pair(to(tagwrt, big, out), Command(["cat", big], out=copy), runs) + ("",))
     # cat copies file to file inside the kernel (copy_file_range); dd
@@ -377,7 +388,7 @@ def main():
                 + pair(to(tagwrt, big, out), Command(dd), runs) + ("1.0x",))
     rows.append(("realistic, to a file, one cpu, vs dd",)
                 + pair(to(tagwrt, big, out, one_cpu=True), Command(dd, one_cpu=True), runs)
-                + ("1.05x",))
+                + ("1.2x",))
     # Builds run beside other work: two processors, one of them kept busy
     # by another program; two translations at once on two free ones, as
     # make -j2 runs them; as many as there are processors, all busy.
@@ -446,10 +457,12 @@ def main():
     print("%d MiB sources; each row: medians of %d runs of each, in turn, and the"
           " ratio of the pairs, median [least, most]; the floor is cat, dd, cp or the"
           " earlier build" % (options.size, runs))
-    print(("%-40s %9s %9s %22s %7s" % ("", "tagwrt s", "floor s", "ratio", "target")).rstrip())
-    for name, t, c, (least, median, most), target in rows:
-        print(("%-40s %9.3f %9.3f %6.2fx [%5.2f, %5.2f] %7s"
-               % (name, t, c, median, least, most, target)).rstrip())
+    print("  (user + system seconds of each, medians)")
+    print(("%-46s %9s %9s %22s %13s %13s %7s"
+           % ("", "tagwrt s", "floor s", "ratio", "tagwrt u+s", "floor u+s", "target")).rstrip())
+    for name, t, c, (least, median, most), (ua, sa), (ub, sb), target in rows:
+        print(("%-46s %9.3f %9.3f %6.2fx [%5.2f, %5.2f] %6.3f+%-6.3f %6.3f+%-6.3f %7s"
+               % (name, t, c, median, least, most, ua, sa, ub, sb, target)).rstrip())
     # To a file as well: there the output is written by a second thread.
     for where, destination in (("/dev/null", "/dev/null"), ("a file", out)):
         memory = [(name, peak_memory([tagwrt, path + "," + destination]))
@@ -460,9 +473,13 @@ def main():
     for where, jobfile, words in (("/dev/null", "null.job", "s=1 f%(n)06d.src,/dev/null\n"),
                                   ("files", "files.job", "s=1 f%(n)06d.src,o%(n)06d.asm\n")):
         folder = many_files(options.work, 100000, jobfile, words)
-        many.append("to %s %d KiB" % (where, peak_memory([tagwrt, "@" + jobfile], cwd=folder)))
-    print("peak memory, 100000 files in one run: " + ", ".join(many)
-          + "  (target: below 6144 KiB)")
+        many.append((where, peak_memory([tagwrt, "@" + jobfile], cwd=folder)))
+    print("peak memory, 100000 files in one run: "
+          + ", ".join("to %s %d KiB" % m for m in many) + "  (target: below 6144 KiB)")
+    # What each file adds: the run to files over a run of one file.
+    one = peak_memory([tagwrt, "%s,%s" % (tiny, out)])
+    print("peak memory, to files: %.0f bytes a file over the %d KiB of one file"
+          "  (target: at most 32)" % ((many[1][1] - one) * 1024 / 100000, one))
     os.remove(out)
 
 
