@@ -21,8 +21,8 @@ void find_line_starts(std::string_view text, std::size_t from, std::size_t to,
                       std::vector<std::uint32_t>& starts) {
   const char* const base = text.data();
   const auto next = [&](const char* at, char ch) {
-    const void* found = std::memchr(at, ch, static_cast<std::size_t>(
-                                                base + to - at));
+    const void* found =
+        std::memchr(at, ch, static_cast<std::size_t>(base + to - at));
     return found == nullptr ? base + to : static_cast<const char*>(found);
   };
   const char* lf = next(base + from, '\n');

@@ -119,7 +119,6 @@ Frame next_frame(FrameReader& reader, std::string_view& body) {
   }
 }
 
-
 void give_back_room(FrameReader& reader, std::size_t kept) {
   forget_taken(reader);
   if (reader.bytes.capacity() > kept + HEADER_LIMIT &&

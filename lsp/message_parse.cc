@@ -30,7 +30,6 @@ constexpr auto SHORT_ESCAPES = [] {
   return means;
 }();
 
-
 // Bit 7 of each byte of x that must be looked at: a control character, a
 // backslash, or a byte of 0x80 and above.
 //   below 0x20:  (b & 0x7F) + 0x60 sets bit 7 from 0x20 on; b's own bit 7
@@ -235,7 +234,8 @@ std::size_t decode_block(const char* in, char*& out) {
   for (; starts != 0; starts &= starts - 1) {
     const auto escape = static_cast<std::size_t>(std::countr_zero(starts));
     if (escape >= end) break;
-    const char means = SHORT_ESCAPES[static_cast<unsigned char>(in[escape + 1])];
+    const char means =
+        SHORT_ESCAPES[static_cast<unsigned char>(in[escape + 1])];
     if (means == 0) {
       end = escape;
       break;
