@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "io/memory_use.h"
 #include "io/stream_io.h"
 #include "io/write_signals.h"
 #include "lsp/server.h"
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
     }
   }
   tagwrt::end_run_when_memory_runs_out();
+  // Texts of many megabytes come and go with each change.
+  tagwrt::give_large_blocks_back();
   tagwrt::ignore_write_signals();
   tagwrt::use_binary_mode(stdin);
   tagwrt::use_binary_mode(stdout);
