@@ -5,6 +5,8 @@
 //   - no file that the run names as a jobfile changed;
 //   - no file that it names as a source changed, unless a destination
 //     names it by the very name a source word does (a later stage);
+//   - where a fault kept the look-ahead from a file, these two hold for
+//     the files that held bytes: the guard then writes an empty one;
 //   - a destination refused ("Can't open output") kept its bytes, unless
 //     another file specification wrote into the same file;
 //   - the status is 1 whenever a file was skipped or the run ended early.
@@ -238,12 +240,14 @@ struct Faults {
   bool armed = false;  // only the run's calls count, not the fuzzer's
   unsigned left = 0;   // calls until the one that fails
   int error = 0;
+  bool failed = false;  // the call has failed
 };
 Faults faults;
 
 bool fails_now() {
   if (!faults.armed || faults.left == 0 || --faults.left != 0) return false;
   errno = faults.error;
+  faults.failed = true;
   return true;
 }
 
@@ -280,7 +284,7 @@ int run_words(const Words& words, std::string& console) {
   stderr = open_memstream(&text, &size);
   auto run = std::make_unique<tagwrt::Run>();
   int status = 1;
-  faults = {true, words.fault.call, words.fault.error};
+  faults = {true, words.fault.call, words.fault.error, false};
   try {
     status = tagwrt::run_command_line(*run, static_cast<int>(argv.size()) - 1,
                                       argv.data());
@@ -308,6 +312,7 @@ void check_run(const Words& words) {
   for (const auto& [inode, content] : before) {
     const auto now = after.find(inode);
     if (now != after.end() && now->second == content) continue;
+    if (faults.failed && content.empty()) continue;
     if (named.jobfiles.contains(inode)) fail("a named jobfile changed");
     if (named.sources.contains(inode) && !named.later_stages.contains(inode)) {
       fail("a named source changed");
