@@ -66,7 +66,10 @@ struct Fault {
   int error = 0;
 };
 
-constexpr int FAULT_ERRORS[] = {EIO, EACCES, EMFILE, ENOENT, ENOMEM};
+// Failures only. "No such file" is no failure: said of a name that reaches
+// a file, it would be a file that another process made meanwhile, which
+// the run cannot see; the guard takes the answer as true, as its user does.
+constexpr int FAULT_ERRORS[] = {EIO, EACCES, EMFILE, ENFILE, ENOMEM};
 
 struct Words {
   std::vector<std::string> command_line;
