@@ -8,6 +8,7 @@
 #include "io/sink.h"
 #include "io/source_window.h"
 #include "translate/context.h"
+#include "translate/line_starts.h"
 #include "translate/scanner.h"
 
 namespace tagwrt {
@@ -15,10 +16,15 @@ namespace {
 
 // The starts of the lines that begin in text(from, to], as the client
 // counts lines, added to starts: after each LF, and after each CR that no
-// LF follows. Both are found by memchr, which looks at many bytes at a
-// time; text without a CR, the most, takes one look for it.
-void find_line_starts(std::string_view text, std::size_t from, std::size_t to,
+// LF follows. Text without a CR, the most, is looked at a block at a time;
+// with one, each line end is found by memchr. False where there was no
+// CR.
+bool find_line_starts(std::string_view text, std::size_t from, std::size_t to,
                       std::vector<std::uint32_t>& starts) {
+  if (std::memchr(text.data() + from, '\r', to - from) == nullptr) {
+    find_lf_line_starts(text, from, to, starts);
+    return false;
+  }
   const char* const base = text.data();
   const auto next = [&](const char* at, char ch) {
     const void* found =
@@ -39,6 +45,7 @@ void find_line_starts(std::string_view text, std::size_t from, std::size_t to,
       lf = next(lf + 1, '\n');
     }
   }
+  return true;
 }
 
 // The translation's lines where some line of the client's ends in a CR
@@ -84,9 +91,12 @@ void translate_document(Document& document) {
 std::string replace_all(Document& document, std::string text) {
   std::string replaced = std::exchange(document.text, std::move(text));
   document.line_starts.assign(1, 0);
-  find_line_starts(document.text, 0, document.text.size(),
-                   document.line_starts);
-  find_translation_lines(document);
+  if (find_line_starts(document.text, 0, document.text.size(),
+                       document.line_starts)) {
+    find_translation_lines(document);
+  } else {
+    document.translation_starts.clear();  // no CR, so no lone one
+  }
   return replaced;
 }
 
