@@ -215,11 +215,22 @@ std::uint64_t escaped_bytes(std::uint64_t backslash, bool& carried) {
   return (EVEN ^ (even_sequences << 1)) & follows;
 }
 
+// Copies length bytes, and up to GAP_STEP - 1 past them, GAP_STEP at a
+// time: the text between two escapes is most often shorter (a line's
+// comment too), and then one step takes it without a branch on its length.
+constexpr std::size_t GAP_STEP = 32;
+void copy_gap(char* out, const char* in, std::size_t length) {
+  std::memcpy(out, in, GAP_STEP);
+  for (std::size_t at = GAP_STEP; at < length; at += GAP_STEP) {
+    std::memcpy(out + at, in + at, GAP_STEP);
+  }
+}
+
 // Decodes a block that starts with no escape open, where its escapes are
-// of one letter: the text between them goes in words, each escape as the
+// of one letter: the text between them goes in steps, each escape as the
 // byte it stands for. The bytes of the block it took; fewer where an
 // escape of another kind, or a byte that needs a look, comes first.
-// BLOCK + 8 bytes must stand at in.
+// BLOCK + GAP_STEP bytes must stand at in, and as many at out.
 std::size_t decode_block(const char* in, char*& out) {
   const BlockMasks masks = block_masks(in);
   bool carried = false;
@@ -240,17 +251,15 @@ std::size_t decode_block(const char* in, char*& out) {
       end = escape;
       break;
     }
-    for (std::size_t at = from; at < escape; at += 8) {
-      std::memcpy(written + (at - from), in + at, 8);
-    }
+    copy_gap(written, in + from, escape - from);
     written += escape - from;
     *written++ = means;
     from = escape + 2;
   }
-  for (std::size_t at = from; at < end; at += 8) {
-    std::memcpy(written + (at - from), in + at, 8);
+  if (end > from) {
+    copy_gap(written, in + from, end - from);
+    written += end - from;
   }
-  if (end > from) written += end - from;
   out = written;
   return std::max(end, from);
 }
@@ -258,14 +267,21 @@ std::size_t decode_block(const char* in, char*& out) {
 }  // namespace
 
 bool decode_json_string(std::string_view raw, std::string& out) {
-  // Decoded, a string is never longer; eight bytes more take the last
-  // word's store. Bytes out holds already are not cleared first.
-  out.resize(raw.size() + 8);
+  // Decoded, a string is never longer; GAP_STEP bytes more take the last
+  // step's store. Bytes out holds already are not cleared first, nor
+  // copied where out must grow; and it grows with room to spare, for the
+  // next text, a little longer, sent whole.
+  const std::size_t room = raw.size() + GAP_STEP;
+  if (out.capacity() < room) {
+    std::string().swap(out);
+    out.reserve(room + room / 32);
+  }
+  out.resize(room);
   char* written = out.data();
   std::size_t at = 0;
   while (at < raw.size()) {
     // Whole blocks first; what a block leaves, the words and bytes below.
-    if (raw.size() - at >= BLOCK + 8) {
+    if (raw.size() - at >= BLOCK + GAP_STEP) {
       const std::size_t took = decode_block(raw.data() + at, written);
       at += took;
       if (took != 0) continue;
