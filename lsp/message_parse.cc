@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "lsp/string_blocks.h"
 #include "lsp/text_positions.h"
 
 namespace tagwrt {
@@ -164,44 +165,6 @@ void put_back(Json& value, std::vector<std::string>& long_strings) {
   }
 }
 
-// The 8 bytes at at, the first in memory the lowest.
-std::uint64_t load_word(const char* at) {
-  std::uint64_t word;
-  std::memcpy(&word, at, 8);
-  if constexpr (std::endian::native == std::endian::big) {
-    word = __builtin_bswap64(word);
-  }
-  return word;
-}
-
-// Bit 7 of each byte of a word gathered into its low 8 bits, the first
-// byte's lowest: byte k's bit, at 8k + 7, goes to 56 + k by 2^(49 - 7k);
-// no two products land on one bit, so nothing carries.
-std::uint64_t gather(std::uint64_t bit7s) {
-  return ((bit7s >> 7) * 0x0102040810204080u) >> 56;
-}
-
-// Where a block of BLOCK bytes needs a look, a bit a byte: its backslashes,
-// and its control characters and bytes of 0x80 and above.
-constexpr std::size_t BLOCK = 64;
-struct BlockMasks {
-  std::uint64_t backslash = 0;
-  std::uint64_t other = 0;
-};
-
-BlockMasks block_masks(const char* block) {
-  BlockMasks masks;
-  for (std::size_t word = 0; word < BLOCK / 8; ++word) {
-    const std::uint64_t x = load_word(block + 8 * word);
-    const std::uint64_t control = ~(((x & LOW7) + 0x60 * EACH) | x) & HIGH;
-    const std::uint64_t y = x ^ (0x5C * EACH);
-    const std::uint64_t backslash = ~(((y & LOW7) + LOW7) | y) & HIGH;
-    masks.backslash |= gather(backslash) << (8 * word);
-    masks.other |= gather(control | (x & HIGH)) << (8 * word);
-  }
-  return masks;
-}
-
 // The bytes a backslash escapes, in a run that starts unescaped: of a
 // sequence of backslashes every second one is escaped, so an escaped byte
 // follows a sequence of odd length. Sequences that start on an odd bit
@@ -230,13 +193,13 @@ void copy_gap(char* out, const char* in, std::size_t length) {
 // of one letter: the text between them goes in steps, each escape as the
 // byte it stands for. The bytes of the block it took; fewer where an
 // escape of another kind, or a byte that needs a look, comes first.
-// BLOCK + GAP_STEP bytes must stand at in, and as many at out.
+// STRING_BLOCK + GAP_STEP bytes must stand at in, and as many at out.
 std::size_t decode_block(const char* in, char*& out) {
-  const BlockMasks masks = block_masks(in);
+  const StringMasks masks = string_masks(in);
   bool carried = false;
   std::uint64_t starts = escaped_bytes(masks.backslash, carried) >> 1;
   // A backslash at the end escapes the next block's first byte: it waits.
-  std::size_t end = carried ? BLOCK - 1 : BLOCK;
+  std::size_t end = carried ? STRING_BLOCK - 1 : STRING_BLOCK;
   if (masks.other != 0) {
     end = std::min<std::size_t>(end, std::countr_zero(masks.other));
   }
@@ -281,7 +244,7 @@ bool decode_json_string(std::string_view raw, std::string& out) {
   std::size_t at = 0;
   while (at < raw.size()) {
     // Whole blocks first; what a block leaves, the words and bytes below.
-    if (raw.size() - at >= BLOCK + GAP_STEP) {
+    if (raw.size() - at >= STRING_BLOCK + GAP_STEP) {
       const std::size_t took = decode_block(raw.data() + at, written);
       at += took;
       if (took != 0) continue;

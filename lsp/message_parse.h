@@ -1,6 +1,6 @@
 // Reading a message's JSON. The library reads a string a byte at a time,
 // which for the whole text of a large document is most of what a change
-// costs: strings longer than LONG_STRING are decoded here instead, eight
+// costs: strings longer than LONG_STRING are decoded here instead, 64
 // bytes a step, and moved into the value the library makes of the rest.
 #ifndef TAGWRT_LSP_MESSAGE_PARSE_H_
 #define TAGWRT_LSP_MESSAGE_PARSE_H_

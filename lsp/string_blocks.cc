@@ -1,0 +1,76 @@
+#include "lsp/string_blocks.h"
+
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace tagwrt {
+namespace {
+
+constexpr std::uint64_t HIGH = 0x8080808080808080u;
+constexpr std::uint64_t LOW7 = 0x7F7F7F7F7F7F7F7Fu;
+constexpr std::uint64_t EACH = 0x0101010101010101u;
+
+// The 8 bytes at at, the first in memory the lowest.
+std::uint64_t load_word(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, 8);
+  if constexpr (std::endian::native == std::endian::big) {
+    word = __builtin_bswap64(word);
+  }
+  return word;
+}
+
+// Bit 7 of each byte of a word gathered into its low 8 bits, the first
+// byte's lowest: byte k's bit, at 8k + 7, goes to 56 + k by 2^(49 - 7k);
+// no two products land on one bit, so nothing carries.
+std::uint64_t gather(std::uint64_t bit7s) {
+  return ((bit7s >> 7) * 0x0102040810204080u) >> 56;
+}
+
+}  // namespace
+
+// Bit 7 of each byte, from the word's own bits:
+//   below 0x20:  (b & 0x7F) + 0x60 sets bit 7 from 0x20 on; b's own bit 7
+//                from 0x80 on: neither is set only below 0x20
+//   backslash:   the same test for 0 on b ^ 0x5C, with + 0x7F
+// No sum carries into the next byte: each is at most 0xFE.
+StringMasks string_masks_in_words(const char* block) {
+  StringMasks masks;
+  for (std::size_t word = 0; word < STRING_BLOCK / 8; ++word) {
+    const std::uint64_t x = load_word(block + 8 * word);
+    const std::uint64_t control = ~(((x & LOW7) + 0x60 * EACH) | x) & HIGH;
+    const std::uint64_t y = x ^ (0x5C * EACH);
+    const std::uint64_t backslash = ~(((y & LOW7) + LOW7) | y) & HIGH;
+    masks.backslash |= gather(backslash) << (8 * word);
+    masks.other |= gather(control | (x & HIGH)) << (8 * word);
+  }
+  return masks;
+}
+
+#if defined(__SSE2__)
+// A byte below 0x20 as a signed one is a control character or, below 0,
+// one of 0x80 and above: one comparison finds both.
+StringMasks string_masks_in_sse2(const char* block) {
+  StringMasks masks;
+  const __m128i backslash = _mm_set1_epi8('\\');
+  const __m128i space = _mm_set1_epi8(0x20);
+  for (std::size_t part = 0; part < STRING_BLOCK / 16; ++part) {
+    const __m128i v =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * part));
+    const auto bits = [part](__m128i matches) {
+      return static_cast<std::uint64_t>(
+                 static_cast<std::uint16_t>(_mm_movemask_epi8(matches)))
+             << (16 * part);
+    };
+    masks.backslash |= bits(_mm_cmpeq_epi8(v, backslash));
+    masks.other |= bits(_mm_cmplt_epi8(v, space));
+  }
+  return masks;
+}
+#endif
+
+}  // namespace tagwrt
