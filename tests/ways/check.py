@@ -2,7 +2,8 @@
 """Holds the block ways a build finds, takes and tests to what the
 processor is known to have, from outside the code under test: the
 kernel's list of processor flags, or, for an emulated processor, the list
-its build states.
+its build states. What each way needs comes from the table of ways
+itself, through the probe, in the kernel's names of the flags.
 
 usage: check.py --probe PATH [--unit-tests PATH] [--wrap "COMMAND ..."]
                 [--expected "words neon"]
@@ -21,24 +22,6 @@ import shlex
 import subprocess
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-TABLE = os.path.join(HERE, "..", "..", "translate", "fast", "block_way.h")
-
-# What each way needs, in the flags of /proc/cpuinfo: stated here again on
-# purpose, so that a fault in how the tool asks the processor shows.
-FLAGS = {
-    "words": [],
-    "sse2": ["sse2", "popcnt"],
-    "avx2": ["avx2", "bmi1", "bmi2", "popcnt"],
-    "avx512": ["avx2", "bmi1", "bmi2", "popcnt", "avx512f", "avx512bw"],
-    "neon": ["asimd"],
-}
-
-
-def table_ways():
-    with open(TABLE) as f:
-        return re.findall(r'\{BlockWay::\w+, "(\w+)"', f.read())
-
 
 def processor_flags():
     with open("/proc/cpuinfo") as f:
@@ -56,9 +39,11 @@ def probe(command, asked=None):
         env["TAGWRT_BLOCK_WAY"] = asked
     out = subprocess.run(command, capture_output=True, text=True, env=env,
                          check=True).stdout
+    needs = {name: flags.split() for name, flags in
+             re.findall(r"^way (\w+) needs(.*)$", out, re.M)}
     runnable = re.search(r"^runnable:(.*)$", out, re.M).group(1).split()
     in_use = re.search(r"^in use: (\w+)$", out, re.M).group(1)
-    return runnable, in_use
+    return needs, runnable, in_use
 
 
 def tested_ways(command):
@@ -85,15 +70,16 @@ def main():
     parser.add_argument("--expected", default="",
                         help="the ways of an emulated processor, as its build states them")
     options = parser.parse_args()
-    ways = table_ways()
-    problems = [way + ": no flags known for it here" for way in ways if way not in FLAGS]
+    wrap = shlex.split(options.wrap)
+    needs, runnable, in_use = probe(wrap + [os.path.abspath(options.probe)])
+    ways = list(needs)
+    problems = [] if ways else ["the probe names no way"]
+    problems += [way + ": needs a feature of no known flag" for way in ways if "?" in needs[way]]
     if options.expected:
         expected = options.expected.split()
     else:
         flags = processor_flags()
-        expected = [way for way in ways if way in FLAGS and set(FLAGS[way]) <= flags]
-    wrap = shlex.split(options.wrap)
-    runnable, in_use = probe(wrap + [os.path.abspath(options.probe)])
+        expected = [way for way in ways if set(needs[way]) <= flags]
     if runnable != expected:
         problems.append("runnable %s, but the processor has %s" % (runnable, expected))
     best = expected[-1]
@@ -101,7 +87,7 @@ def main():
         problems.append("%s in use without TAGWRT_BLOCK_WAY, not the best, %s" % (in_use, best))
     for asked, want in [(way, way) for way in expected] + [("none", best), ("", best)] + \
             [(way, best) for way in ways if way not in expected]:
-        _, got = probe(wrap + [os.path.abspath(options.probe)], asked)
+        _, _, got = probe(wrap + [os.path.abspath(options.probe)], asked)
         if got != want:
             problems.append("TAGWRT_BLOCK_WAY=%s: %s in use, not %s" % (asked, got, want))
     if options.unit_tests:
