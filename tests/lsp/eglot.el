@@ -2,19 +2,8 @@
 ;;; the diagnostics, goes to a definition, lists the outline (imenu). Run
 ;;; by emacs.py in --batch, where no command loop runs: the hook that
 ;;; eglot-ensure leaves for after the command that opened the file is run
-;;; by hand, and flymake is started by hand. Each finding is a line of
-;;; TAGWRT_FINDINGS.
-(defun tagwrt-wait (ready seconds)
-  "Reads the server's messages until READY says so, or SECONDS are gone."
-  (let ((until (+ (float-time) seconds)))
-    (while (and (not (funcall ready)) (< (float-time) until))
-      (accept-process-output nil 0.05))
-    (funcall ready)))
-
-(defvar tagwrt-findings nil)
-(defun tagwrt-note (format &rest arguments)
-  (push (apply #'format format arguments) tagwrt-findings))
-
+;;; by hand, and flymake is started by hand. Its findings go through
+;;; findings.el, loaded before it.
 (find-file (getenv "TAGWRT_SOURCE"))
 (run-hooks 'post-command-hook)
 (unless (tagwrt-wait #'eglot-current-server 20) (tagwrt-note "FAIL no server"))
@@ -37,6 +26,4 @@
                  (if (consp (cdr entry)) (concat (car entry) ": "
                                                  (mapconcat #'car (cdr entry) ", "))
                    (car entry)))))
-(with-temp-file (getenv "TAGWRT_FINDINGS")
-  (insert (mapconcat #'identity (reverse tagwrt-findings) "\n") "\n"))
-(kill-emacs 0)
+(tagwrt-write-findings-and-exit)

@@ -12,19 +12,10 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-README = os.path.join(HERE, "..", "..", "README.md")
+from editors import HERE, readme_config, run_editor, server_problem
 
-SOURCE = ("^1:\tmov\tcx, 10\n"   # 1
-          "\tjmp\t>2\n"           # 2: to line 5
-          "^3:\tdec\tcx\n"        # 3
-          "\tjnz\t<3\n"           # 4
-          "^2:\tret\n"            # 5
-          "^!\n"                  # 6
-          "\tjmp\t<1\n")          # 7: label 1 is gone
-
+# What each client finds in editors.SOURCE.
 DIAGNOSTICS = ["diagnostic 1 ?01 is never used",
                "diagnostic 7 Reference to undefined label"]
 CLIENTS = {
@@ -38,35 +29,18 @@ CLIENTS = {
 }
 
 
-def readme_config(client):
-    """The Lisp block after the README's "editor: CLIENT" marker."""
-    text = open(README).read().split("<!-- editor: %s -->" % client, 1)[1]
-    return text.split("```elisp\n", 1)[1].split("```", 1)[0]
-
-
 def run_client(emacs, server, client):
     driver, want = CLIENTS[client]
-    with tempfile.TemporaryDirectory() as folder:
-        source = os.path.join(folder, "prog.src")
-        findings = os.path.join(folder, "findings")
-        init = os.path.join(folder, "init.el")
-        with open(source, "w") as f:
-            f.write(SOURCE)
-        with open(init, "w") as f:
-            f.write(readme_config(client))
-        env = dict(os.environ, PATH=os.path.dirname(server) + os.pathsep + os.environ["PATH"],
-                   TAGWRT_SOURCE=source, TAGWRT_FINDINGS=findings, HOME=folder)
-        try:
-            done = subprocess.run([emacs, "--batch", "-l", init, "-l",
-                                   os.path.join(HERE, driver)], env=env, cwd=folder,
-                                  stdin=subprocess.DEVNULL, capture_output=True, text=True,
-                                  timeout=120)
-        except subprocess.TimeoutExpired:
-            return ["FAIL %s: Emacs did not finish in 120 s" % client]
-        got = open(findings).read().splitlines() if os.path.exists(findings) else []
-    if done.returncode != 0 or got != want:
+    try:
+        status, got, stderr = run_editor(
+            lambda init: [emacs, "--batch", "-l", init, "-l", os.path.join(HERE, "findings.el"),
+                          "-l", os.path.join(HERE, driver)],
+            "init.el", readme_config(client, "elisp"), server)
+    except subprocess.TimeoutExpired:
+        return ["FAIL %s: Emacs did not finish in 120 s" % client]
+    if status != 0 or got != want:
         return ["FAIL %s: status %d\n  want %s\n  got  %s\n%s" % (
-            client, done.returncode, want, got, done.stderr[-2000:])]
+            client, status, want, got, stderr[-2000:])]
     print("%s:\n  %s" % (client, "\n  ".join(got)))
     return []
 
@@ -80,8 +54,9 @@ def main():
         print("FAIL: no emacs on the PATH (Debian: emacs-nox, elpa-eglot, elpa-lsp-mode)")
         return 1
     server = os.path.abspath(args.server)
-    if os.path.basename(server) != "tagwrt-lsp":
-        print("FAIL: the server must be named tagwrt-lsp: " + server)
+    problem = server_problem(server)
+    if problem:
+        print(problem)
         return 1
     failures = []
     for client in CLIENTS:

@@ -2,18 +2,8 @@
 ;;; diagnostics and goes to a definition. Run by emacs.py in --batch, where
 ;;; the hook lsp leaves for after the command that opened the file is run
 ;;; by hand; the project root is taken as lsp-mode guesses it, where an
-;;; editor would ask once. Each finding is a line of TAGWRT_FINDINGS.
-(defun tagwrt-wait (ready seconds)
-  "Reads the server's messages until READY says so, or SECONDS are gone."
-  (let ((until (+ (float-time) seconds)))
-    (while (and (not (funcall ready)) (< (float-time) until))
-      (accept-process-output nil 0.05))
-    (funcall ready)))
-
-(defvar tagwrt-findings nil)
-(defun tagwrt-note (format &rest arguments)
-  (push (apply #'format format arguments) tagwrt-findings))
-
+;;; editor would ask once. Its findings go through findings.el, loaded
+;;; before it.
 (setq lsp-auto-guess-root t
       lsp-modeline-workspace-status-enable nil
       lsp-headerline-breadcrumb-enable nil)
@@ -35,6 +25,4 @@
 (end-of-line)
 (lsp-find-definition)
 (tagwrt-note "definition 2 -> %d" (line-number-at-pos))
-(with-temp-file (getenv "TAGWRT_FINDINGS")
-  (insert (mapconcat #'identity (reverse tagwrt-findings) "\n") "\n"))
-(kill-emacs 0)
+(tagwrt-write-findings-and-exit)
