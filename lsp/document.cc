@@ -59,9 +59,7 @@ void find_translation_lines(Document& document) {
   }
   if (!lone_cr) return;
   document.translation_starts.push_back(0);
-  for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos;) {
-    document.translation_starts.push_back(static_cast<std::uint32_t>(++at));
-  }
+  find_lf_line_starts(text, 0, text.size(), document.translation_starts);
 }
 
 }  // namespace
