@@ -13,10 +13,6 @@
 namespace tagwrt {
 namespace {
 
-constexpr std::uint64_t HIGH = 0x8080808080808080u;
-constexpr std::uint64_t LOW7 = 0x7F7F7F7F7F7F7F7Fu;
-constexpr std::uint64_t EACH = 0x0101010101010101u;
-
 // What each escape of one letter stands for, 0 for the others.
 constexpr auto SHORT_ESCAPES = [] {
   std::array<char, 256> means{};
@@ -30,19 +26,6 @@ constexpr auto SHORT_ESCAPES = [] {
   means['t'] = '\t';
   return means;
 }();
-
-// Bit 7 of each byte of x that must be looked at: a control character, a
-// backslash, or a byte of 0x80 and above.
-//   below 0x20:  (b & 0x7F) + 0x60 sets bit 7 from 0x20 on; b's own bit 7
-//                from 0x80 on: neither is set only below 0x20
-//   backslash:   the same test for 0 on b ^ 0x5C, with + 0x7F
-// No sum carries into the next byte: each is at most 0xFE.
-std::uint64_t to_look_at(std::uint64_t x) {
-  const std::uint64_t control = ~(((x & LOW7) + 0x60 * EACH) | x) & HIGH;
-  const std::uint64_t y = x ^ (0x5C * EACH);
-  const std::uint64_t backslash = ~(((y & LOW7) + LOW7) | y) & HIGH;
-  return control | backslash | (x & HIGH);
-}
 
 int hex_digit(char ch) {
   if (ch >= '0' && ch <= '9') return ch - '0';
@@ -99,7 +82,7 @@ std::size_t decode_unicode(std::string_view raw, std::size_t at, char*& out) {
   return 12;
 }
 
-// What raw[at], which to_look_at marks, stands for, written at out: the
+// What raw[at], which word_marks marks, stands for, written at out: the
 // bytes it took, 0 where it is no part of a JSON string.
 std::size_t decode_one(std::string_view raw, std::size_t at, char*& out) {
   const auto byte = static_cast<unsigned char>(raw[at]);
@@ -253,7 +236,8 @@ bool decode_json_string(std::string_view raw, std::string& out) {
       std::uint64_t word;
       std::memcpy(&word, raw.data() + at, 8);
       std::memcpy(written, &word, 8);
-      const std::uint64_t marked = to_look_at(word);
+      const WordMarks marks = word_marks(word);
+      const std::uint64_t marked = marks.backslash | marks.other;
       if (marked == 0) {
         at += 8;
         written += 8;

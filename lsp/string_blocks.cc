@@ -10,10 +10,6 @@
 namespace tagwrt {
 namespace {
 
-constexpr std::uint64_t HIGH = 0x8080808080808080u;
-constexpr std::uint64_t LOW7 = 0x7F7F7F7F7F7F7F7Fu;
-constexpr std::uint64_t EACH = 0x0101010101010101u;
-
 // The 8 bytes at at, the first in memory the lowest.
 std::uint64_t load_word(const char* at) {
   std::uint64_t word;
@@ -33,20 +29,12 @@ std::uint64_t gather(std::uint64_t bit7s) {
 
 }  // namespace
 
-// Bit 7 of each byte, from the word's own bits:
-//   below 0x20:  (b & 0x7F) + 0x60 sets bit 7 from 0x20 on; b's own bit 7
-//                from 0x80 on: neither is set only below 0x20
-//   backslash:   the same test for 0 on b ^ 0x5C, with + 0x7F
-// No sum carries into the next byte: each is at most 0xFE.
 StringMasks string_masks_in_words(const char* block) {
   StringMasks masks;
   for (std::size_t word = 0; word < STRING_BLOCK / 8; ++word) {
-    const std::uint64_t x = load_word(block + 8 * word);
-    const std::uint64_t control = ~(((x & LOW7) + 0x60 * EACH) | x) & HIGH;
-    const std::uint64_t y = x ^ (0x5C * EACH);
-    const std::uint64_t backslash = ~(((y & LOW7) + LOW7) | y) & HIGH;
-    masks.backslash |= gather(backslash) << (8 * word);
-    masks.other |= gather(control | (x & HIGH)) << (8 * word);
+    const WordMarks marks = word_marks(load_word(block + 8 * word));
+    masks.backslash |= gather(marks.backslash) << (8 * word);
+    masks.other |= gather(marks.other) << (8 * word);
   }
   return masks;
 }
